@@ -1,0 +1,40 @@
+# Golden end-to-end cases: every folder under a case root is one run of the
+# real program, described by plain files:
+#   stdin            what is typed (optional; an empty input when absent)
+#   expected.out     the exact bytes expected on standard output
+#   expected.err     the exact bytes expected on standard error
+#   expected.status  the expected exit status
+# Every other file in the folder (such as 3.txt) is copied into the fresh
+# working directory the program runs in.
+
+set(GOLDEN_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunGoldenCase.cmake")
+
+# add_golden_cases(<target> <case-root>)
+# Registers one CTest test per case folder, named <target>.golden.<case>.
+function(add_golden_cases target case_root)
+  file(GLOB case_dirs LIST_DIRECTORIES true "${case_root}/*")
+  list(SORT case_dirs)
+  set(runner_args "")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+    list(APPEND runner_args "-DEMULATOR=${emulator}")
+  endif()
+  if(GOLDEN_PLATFORM_ARGS)
+    list(APPEND runner_args ${GOLDEN_PLATFORM_ARGS})
+  endif()
+  foreach(case_dir IN LISTS case_dirs)
+    if(NOT IS_DIRECTORY "${case_dir}")
+      continue()
+    endif()
+    get_filename_component(case_name "${case_dir}" NAME)
+    set(test_name "${target}.golden.${case_name}")
+    add_test(NAME "${test_name}"
+      COMMAND "${CMAKE_COMMAND}"
+        "-DPROGRAM=$<TARGET_FILE:${target}>"
+        "-DCASE_DIR=${case_dir}"
+        "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/golden/${case_name}"
+        ${runner_args}
+        -P "${GOLDEN_RUNNER}")
+    set_tests_properties("${test_name}" PROPERTIES LABELS "golden;${target}")
+  endforeach()
+endfunction()
