@@ -1,0 +1,197 @@
+// Unit tests of the list operations: tables of cases from the worked
+// examples and the edges, and a comparison with the literal reference
+// version on random lists.
+#include "entrylist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "reference.h"
+
+namespace {
+
+std::string Show(const EntryList& list) {
+  std::string text;
+  for (const Entry& e : list) {
+    text += "(" + e.name + "," + std::to_string(e.weight) + ") ";
+  }
+  return text;
+}
+
+TEST(SearchTest, FindsTheLowestPositionBelowTheCount) {
+  const EntryList list = {{"A", 1}, {"L", 2}, {"B", 3}, {"L", 4}, {"L", 5}};
+  const struct {
+    const char* name;
+    std::string key;
+    std::int32_t count;
+    std::int32_t expected;
+  } cases[] = {
+      {"lowest of several matches", "L", 5, 1},
+      {"first position", "A", 5, 0},
+      {"no match", "X", 5, -1},
+      {"count 0 looks at nothing", "A", 0, -1},
+      {"negative count looks at nothing", "A", -3, -1},
+      {"match at count is hidden", "L", 1, -1},
+      {"count equal to size covers the last", "L", 5, 1},
+      {"count above size covers the list", "B", 9, 2},
+      {"lower-case key does not match", "l", 5, -1},
+      {"longer key does not match", "LL", 5, -1},
+      {"empty key matches no named entry", "", 5, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, Search(c.key, list, c.count));
+  }
+}
+
+TEST(SearchTest, EmptyKeyMatchesOnlyAnEmptyName) {
+  EXPECT_EQ(2, Search("", EntryList{{"A", 0}, {" ", 0}, {"", 0}}, 3));
+  EXPECT_EQ(-1, Search("L", EntryList{{"l", 0}, {"LL", 0}, {"L ", 0}}, 3));
+}
+
+TEST(ReplaceTest, ExchangesBothFieldsTogether) {
+  const EntryList list = {{"A", 1}, {"B", 2}, {"C", 3}};
+  const struct {
+    const char* name;
+    std::int32_t i;
+    std::int32_t j;
+    EntryList expected;
+  } cases[] = {
+      {"distinct positions", 0, 2, {{"C", 3}, {"B", 2}, {"A", 1}}},
+      {"order of i and j does not matter", 2, 0, {{"C", 3}, {"B", 2}, {"A", 1}}},
+      {"same position changes nothing", 1, 1, list},
+      {"negative position changes nothing", -1, 0, list},
+      {"position past the end changes nothing", 0, 3, list},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, Replace(list, c.i, c.j));
+  }
+}
+
+TEST(SortingTest, FollowsTheExchangeSequence) {
+  const struct {
+    const char* name;
+    EntryList list;
+    std::int32_t count;
+    std::string key;
+    EntryList expected;
+  } cases[] = {
+      {"equal weights: the preferred entry jumps ahead, unstably",
+       {{"A", 1}, {"B", 1}, {"C", 1}}, 3, "C",
+       {{"C", 1}, {"B", 1}, {"A", 1}}},
+      {"entries at count and above stay, however heavy",
+       {{"A", 3}, {"C", 1}, {"B", 3}, {"C", 3}, {"E", -2}, {"D", 3}, {"L", 9}},
+       6, "C",
+       {{"C", 3}, {"B", 3}, {"A", 3}, {"D", 3}, {"C", 1}, {"E", -2}, {"L", 9}}},
+      {"no key: a heavier entry moves equal weights past each other",
+       {{"A", 1}, {"B", 1}, {"D", 5}}, 3, "C",
+       {{"D", 5}, {"B", 1}, {"A", 1}}},
+      {"all equal, none named as the key: order kept",
+       {{"A", 2}, {"B", 2}, {"D", 2}}, 3, "C",
+       {{"A", 2}, {"B", 2}, {"D", 2}}},
+      {"the key decides only among equal weights",
+       {{"C", 1}, {"A", 2}, {"B", 3}}, 3, "C",
+       {{"B", 3}, {"A", 2}, {"C", 1}}},
+      {"negative weights order below zero",
+       {{"N", -5}, {"Z", 0}, {"P", 4}, {"M", -1}}, 4, "R",
+       {{"P", 4}, {"Z", 0}, {"M", -1}, {"N", -5}}},
+      {"count 0 leaves the list",
+       {{"A", 1}, {"B", 2}}, 0, "C", {{"A", 1}, {"B", 2}}},
+      {"negative count leaves the list",
+       {{"A", 1}, {"B", 2}}, -4, "C", {{"A", 1}, {"B", 2}}},
+      {"count above size covers the list",
+       {{"A", 1}, {"B", 2}}, 7, "C", {{"B", 2}, {"A", 1}}},
+      {"only the name at j is compared with the key",
+       {{"R", 4}, {"A", 4}, {"R", 4}}, 3, "R",
+       {{"R", 4}, {"R", 4}, {"A", 4}}},
+      {"lower-case key name is not preferred",
+       {{"A", 2}, {"c", 2}}, 2, "C", {{"A", 2}, {"c", 2}}},
+      {"extremes of the weight range",
+       {{"A", INT32_MIN}, {"B", INT32_MAX}, {"C", 0}}, 3, "C",
+       {{"B", INT32_MAX}, {"C", 0}, {"A", INT32_MIN}}},
+      {"empty list", {}, 3, "C", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Show(c.expected), Show(Sorting(c.list, c.count, c.key)));
+  }
+}
+
+TEST(CheckingTest, LooksAtEveryEntryForC) {
+  const struct {
+    const char* name;
+    EntryList list;
+    bool expected;
+  } cases[] = {
+      {"empty list", {}, false},
+      {"default entries", EntryList(3), false},
+      {"C at the last position", {{"A", 1}, {"B", 2}, {"C", 3}}, true},
+      {"C at the first position", {{"C", 1}, {"B", 2}}, true},
+      {"lower-case c", {{"c", 1}}, false},
+      {"two letters C", {{"CC", 1}}, false},
+      {"C with a trailing blank byte", {{"C ", 1}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, Checking(c.list));
+  }
+}
+
+// Random lists with many ties and the preferred names, so every branch of
+// the exchange sort is taken, compared with the literal version.
+class RandomListTest : public ::testing::TestWithParam<unsigned> {
+ protected:
+  EntryList RandomList(std::mt19937& rng, std::size_t size) {
+    static const char* const kNames[] = {"A", "B", "C", "R", "L", "", "c"};
+    std::uniform_int_distribution<int> name(0, 6);
+    std::uniform_int_distribution<std::int32_t> weight(-3, 3);
+    EntryList list(size);
+    for (Entry& e : list) {
+      e.name = kNames[name(rng)];
+      e.weight = weight(rng);
+    }
+    return list;
+  }
+};
+
+TEST_P(RandomListTest, MatchesTheLiteralVersion) {
+  std::mt19937 rng(GetParam());
+  for (int round = 0; round < 50; ++round) {
+    const EntryList list = RandomList(rng, rng() % 40);
+    const auto size = static_cast<std::int32_t>(list.size());
+    const std::int32_t count = size == 0 ? 0 : static_cast<std::int32_t>(rng() % static_cast<unsigned>(size + 1));
+    for (const char* key : {"C", "R"}) {
+      SCOPED_TRACE(Show(list) + " count " + std::to_string(count) + " key " + key);
+      const EntryList sorted = Sorting(list, count, key);
+      EXPECT_EQ(Show(reference::Sorting(list, count, key)), Show(sorted));
+      EXPECT_EQ(reference::Search(key, list, count), Search(key, list, count));
+
+      // Non-increasing weights, preferred entries first within a weight, the
+      // same entries, and nothing at count or above moved.
+      const auto covered = static_cast<std::ptrdiff_t>(count);
+      for (std::ptrdiff_t p = 1; p < covered; ++p) {
+        const Entry& before = sorted[static_cast<std::size_t>(p - 1)];
+        const Entry& after = sorted[static_cast<std::size_t>(p)];
+        EXPECT_GE(before.weight, after.weight);
+        if (before.weight == after.weight && after.name == key) {
+          EXPECT_EQ(key, before.name);
+        }
+      }
+      EXPECT_TRUE(std::is_permutation(
+          sorted.begin(), sorted.begin() + covered, list.begin(),
+          [](const Entry& a, const Entry& b) { return a == b; }));
+      EXPECT_TRUE(std::equal(sorted.begin() + covered, sorted.end(),
+                             list.begin() + covered));
+    }
+    EXPECT_EQ(reference::Checking(list), Checking(list));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomListTest, ::testing::Range(1u, 21u));
+
+}  // namespace
