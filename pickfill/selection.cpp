@@ -1,0 +1,124 @@
+// The selection run over streams. The fit test and the total use 64-bit
+// arithmetic, so no sum of 32-bit weights can wrap; every case that stays
+// within 32 bits gives the same result as 32-bit arithmetic would.
+#include "selection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "entrylist.h"
+
+namespace {
+
+const std::string kHeldBack = "L";
+const std::string kFirstPreferred = "C";
+const std::string kSecondPreferred = "R";
+const std::string kProcessed = "Feldolgozva";
+
+// Writes the failure message and waits for one non-blank character.
+int Fail(const char* message, std::istream& in, std::ostream& out) {
+  out << message << std::endl;
+  char answer = 0;
+  in >> answer;
+  return kSelectionFailed;
+}
+
+// Stores pairs into the existing positions, in file order, until the file
+// ends, a pair cannot be read, or every position is filled.
+void ReadPairs(std::istream& file, EntryList& entries) {
+  std::string name;
+  std::int32_t weight = 0;
+  for (Entry& entry : entries) {
+    if (!(file >> name >> weight)) return;
+    entry.name = std::move(name);
+    entry.weight = weight;
+  }
+}
+
+// Moves entries named "L", at most half the list rounded up, behind the part
+// the first ordering covers. Returns the size of that part.
+std::int32_t HoldBack(EntryList& entries, std::int32_t active) {
+  for (std::int32_t iteration = 0; iteration < active; ++iteration) {
+    const std::int32_t position = Search(kHeldBack, entries, active);
+    if (position != -1) {
+      --active;
+      entries = Replace(std::move(entries), position, active);
+    }
+  }
+  return active;
+}
+
+struct Picks {
+  EntryList entries;
+  std::int64_t total = 0;
+};
+
+// Walks the list from the top, picking every entry that still fits and
+// marking every entry it reaches as processed. Right after the first step
+// that leaves no "C", orders the whole list with "R" preferred and starts
+// over from the top, once.
+Picks Walk(EntryList& entries, std::int32_t capacity) {
+  Picks picks;
+  const auto length = static_cast<std::int32_t>(entries.size());
+  bool first_phase = true;
+  std::size_t k = 0;
+  while (k < entries.size()) {
+    Entry& entry = entries[k];
+    ++k;
+    if (entry.name == kProcessed) continue;
+    if (entry.weight + picks.total <= capacity) {
+      picks.entries.push_back(entry);
+      picks.total += entry.weight;
+    }
+    entry.weight = capacity;
+    entry.name = kProcessed;
+    if (first_phase && !Checking(entries)) {
+      entries = Sorting(std::move(entries), length, kSecondPreferred);
+      first_phase = false;
+      k = 0;
+    }
+  }
+  return picks;
+}
+
+void WriteEntries(const EntryList& entries, std::ostream& out) {
+  for (const Entry& entry : entries) {
+    out << entry.name << ' ' << entry.weight << std::endl;
+  }
+}
+
+}  // namespace
+
+int RunSelection(std::istream& file, std::istream& in, std::ostream& out) {
+  if (file.fail()) return Fail(kFileMissingMessage, in, out);
+
+  std::int32_t declared = 0;
+  std::int32_t capacity = 0;
+  if (!(file >> declared >> capacity) || declared < 0) {
+    return Fail(kFileUnusableMessage, in, out);
+  }
+
+  try {
+    EntryList entries(static_cast<std::size_t>(declared));
+    ReadPairs(file, entries);
+
+    const std::int32_t active = HoldBack(entries, declared);
+    entries = Sorting(std::move(entries), active, kFirstPreferred);
+    const Picks picks = Walk(entries, capacity);
+
+    WriteEntries(entries, out);
+    out << std::endl << std::endl;
+    WriteEntries(picks.entries, out);
+    out << std::endl;
+    out << picks.total;
+    return kSelectionDone;
+  } catch (const std::bad_alloc&) {
+    return Fail(kFileUnusableMessage, in, out);
+  } catch (const std::length_error&) {
+    return Fail(kFileUnusableMessage, in, out);
+  }
+}

@@ -1,0 +1,28 @@
+// The selection run: reads the entry file, holds "L" entries back, orders
+// the rest heaviest first with "C" preferred, walks the list picking what
+// still fits under the capacity, re-orders once with "R" preferred when no
+// "C" is left, and prints the processed list, the picks and their total.
+#ifndef PICKFILL_SELECTION_H_
+#define PICKFILL_SELECTION_H_
+
+#include <istream>
+#include <ostream>
+
+// Exit statuses of a selection run.
+inline constexpr int kSelectionDone = 0;
+inline constexpr int kSelectionFailed = 1;
+
+// Messages written on standard output, each followed by a line end, when the
+// run cannot go on; the run then waits for one non-blank character on `in`.
+inline constexpr char kFileMissingMessage[] = "A megadott file-t nem talalom!";
+inline constexpr char kFileUnusableMessage[] =
+    "A megadott file-t nem tudom feldolgozni!";
+
+// Runs one selection over `file`, the opened entry file (a stream in a failed
+// state stands for a file that could not be opened), writing the report to
+// `out`. Reads `in` only on the failure paths. Returns kSelectionDone after
+// the report, kSelectionFailed after a failure message. Never pauses and
+// never ends the process.
+int RunSelection(std::istream& file, std::istream& in, std::ostream& out);
+
+#endif  // PICKFILL_SELECTION_H_

@@ -1,0 +1,131 @@
+// In-process tests of the selection run: the failure paths and their wait,
+// and the whole run compared with the literal version on random files. The
+// byte-exact reports of the documented runs live in the golden cases.
+#include "selection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "reference.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string rest_of_input;
+};
+
+// Runs the selection over `file_text` (or over a file that could not be
+// opened) with `typed` as standard input.
+Outcome RunOver(const std::string& file_text, const std::string& typed,
+            bool file_opened = true) {
+  std::istringstream file(file_text);
+  if (!file_opened) file.setstate(std::ios::failbit);
+  std::istringstream in(typed);
+  std::ostringstream out;
+  Outcome outcome;
+  outcome.status = RunSelection(file, in, out);
+  outcome.out = out.str();
+  std::getline(in, outcome.rest_of_input, '\0');
+  return outcome;
+}
+
+TEST(SelectionTest, MissingFileReportsAndWaitsForOneCharacter) {
+  const Outcome o = RunOver("", " \n\t x rest\n", /*file_opened=*/false);
+  EXPECT_EQ(kSelectionFailed, o.status);
+  EXPECT_EQ("A megadott file-t nem talalom!\n", o.out);
+  EXPECT_EQ(" rest\n", o.rest_of_input);
+}
+
+TEST(SelectionTest, MissingFileWithNoInputDoesNotWait) {
+  const Outcome o = RunOver("", "", /*file_opened=*/false);
+  EXPECT_EQ(kSelectionFailed, o.status);
+  EXPECT_EQ("A megadott file-t nem talalom!\n", o.out);
+}
+
+TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"empty file", ""},
+      {"blank file", " \n\t\n"},
+      {"count missing its capacity", "3"},
+      {"count not a number", "x 10 A 1"},
+      {"capacity not a number", "1 x A 1"},
+      {"count beyond 32 bits", "2147483648 10 A 1"},
+      {"capacity beyond 32 bits", "1 -2147483649 A 1"},
+      {"negative count", "-1 10 A 1"},
+      {"count too large for memory", "2147483647 10 A 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunOver(c.file, "yz");
+    EXPECT_EQ(kSelectionFailed, o.status);
+    EXPECT_EQ("A megadott file-t nem tudom feldolgozni!\n", o.out);
+    EXPECT_EQ("z", o.rest_of_input);
+  }
+}
+
+TEST(SelectionTest, SuccessfulRunReadsNothingTyped) {
+  const Outcome o = RunOver("1 5 A 3", "typed");
+  EXPECT_EQ(kSelectionDone, o.status);
+  EXPECT_EQ("Feldolgozva 5\n\n\nA 3\n\n3", o.out);
+  EXPECT_EQ("typed", o.rest_of_input);
+}
+
+TEST(SelectionTest, SumsBeyond32BitsAreExact) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"a weight that would wrap past the largest capacity does not fit",
+       "2 2147483647 A 2147483647 B 1",
+       "Feldolgozva 2147483647\nFeldolgozva 2147483647\n\n\n"
+       "A 2147483647\n\n2147483647"},
+      {"a total below the 32-bit range is printed exactly",
+       "2 -1 A -2147483648 B -2147483648",
+       "Feldolgozva -1\nFeldolgozva -1\n\n\n"
+       "A -2147483648\nB -2147483648\n\n-4294967296"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = RunOver(c.file, "");
+    EXPECT_EQ(kSelectionDone, o.status);
+    EXPECT_EQ(c.expected, o.out);
+  }
+}
+
+// Random well-formed files, dense in ties and in the four names that carry
+// a meaning, compared with the literal version of the run.
+TEST(SelectionTest, MatchesTheLiteralVersionOnRandomFiles) {
+  static const char* const kNames[] = {"A", "B", "C", "R", "L", "X",
+                                       "Feldolgozva", "c"};
+  std::mt19937 rng(20261216);
+  std::uniform_int_distribution<int> name(0, 7);
+  std::uniform_int_distribution<int> weight(-4, 12);
+  std::uniform_int_distribution<int> capacity(-5, 40);
+  for (int round = 0; round < 2000; ++round) {
+    const auto declared = static_cast<unsigned>(rng() % 24);
+    const auto pairs =
+        declared == 0 ? 0u : static_cast<unsigned>(rng() % (declared + 1));
+    std::string file =
+        std::to_string(declared) + " " + std::to_string(capacity(rng)) + "\n";
+    for (unsigned p = 0; p < pairs; ++p) {
+      file += std::string(kNames[name(rng)]) + " " +
+              std::to_string(weight(rng)) + "\n";
+    }
+    SCOPED_TRACE(file);
+    const Outcome o = RunOver(file, "");
+    ASSERT_EQ(kSelectionDone, o.status);
+    ASSERT_EQ(reference::Run(file), o.out);
+  }
+}
+
+}  // namespace
