@@ -6,9 +6,21 @@
 #ifndef PICKFILL_ENTRYLIST_H_
 #define PICKFILL_ENTRYLIST_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// True when `name` has the same length and the same bytes as `key`. Written
+// out so the comparison inlines into the loops that make it on every step.
+inline bool NameEquals(const std::string& name, const std::string& key) {
+  const std::size_t length = name.size();
+  if (length != key.size()) return false;
+  for (std::size_t b = 0; b < length; ++b) {
+    if (name[b] != key[b]) return false;
+  }
+  return true;
+}
 
 // A (name, weight) pair. Names are raw bytes, compared exactly.
 struct Entry {
@@ -17,7 +29,7 @@ struct Entry {
 };
 
 inline bool operator==(const Entry& a, const Entry& b) {
-  return a.weight == b.weight && a.name == b.name;
+  return a.weight == b.weight && NameEquals(a.name, b.name);
 }
 inline bool operator!=(const Entry& a, const Entry& b) { return !(a == b); }
 

@@ -44,10 +44,11 @@ void ReadPairs(std::istream& file, EntryList& entries) {
 std::int32_t HoldBack(EntryList& entries, std::int32_t active) {
   for (std::int32_t iteration = 0; iteration < active; ++iteration) {
     const std::int32_t position = Search(kHeldBack, entries, active);
-    if (position != -1) {
-      --active;
-      entries = Replace(std::move(entries), position, active);
-    }
+    // A search that finds nothing changes nothing, so every later one
+    // would find nothing too.
+    if (position == -1) break;
+    --active;
+    entries = Replace(std::move(entries), position, active);
   }
   return active;
 }
@@ -65,18 +66,23 @@ Picks Walk(EntryList& entries, std::int32_t capacity) {
   Picks picks;
   const auto length = static_cast<std::int32_t>(entries.size());
   bool first_phase = true;
+  bool first_step = true;
   std::size_t k = 0;
   while (k < entries.size()) {
     Entry& entry = entries[k];
     ++k;
-    if (entry.name == kProcessed) continue;
+    if (NameEquals(entry.name, kProcessed)) continue;
     if (entry.weight + picks.total <= capacity) {
       picks.entries.push_back(entry);
       picks.total += entry.weight;
     }
+    // Checking's answer can only turn false when this step processes a "C",
+    // or on the very first step of a list that never held one.
+    const bool may_end_phase = first_step || NameEquals(entry.name, kFirstPreferred);
+    first_step = false;
     entry.weight = capacity;
     entry.name = kProcessed;
-    if (first_phase && !Checking(entries)) {
+    if (first_phase && may_end_phase && !Checking(entries)) {
       entries = Sorting(std::move(entries), length, kSecondPreferred);
       first_phase = false;
       k = 0;
