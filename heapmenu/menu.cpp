@@ -1,0 +1,178 @@
+// The heapmenu dialogue. The texts are byte-exact, trailing blanks
+// included; std::endl stands only where a line end is written on its own
+// (blank lines, the end of the banner, of the announcement and of the menu
+// block), so that output reaches the console exactly there and nowhere
+// else. Every read is checked: a failed read never feeds a stale or
+// library-chosen number into the queue or the menu.
+#include "menu.h"
+
+#include <cstdint>
+#include <istream>
+#include <new>
+#include <ostream>
+
+#include "priorityqueue.h"
+
+namespace {
+
+constexpr char kBanner[] =
+    "Prioritasos (v. elsobbsegi) sor megvalositasa kupaccal";
+constexpr char kSizePrompt[] = "Kerem a sor elemeinek szamat: ";
+constexpr char kBuiltPrefix[] = "A(z) ";
+constexpr char kBuiltSuffix[] = " elemhelyu sor elkeszult!";
+constexpr char kEmpty[] = "A Sor ures! \n";
+constexpr char kNotEmpty[] = "A Sor nem ures! \n";
+constexpr char kElementPrompt[] = "Kerem az elhelyezendo elemet: ";
+constexpr char kInserted[] = "Az elem sikeresen elhelyezve! \n";
+// The 0xF3 byte is the accented o; split so that "l" is not read as part of
+// the hex escape.
+constexpr char kRemoved[] =
+    "A sorb\xF3"
+    "l kikerult elem: ";
+constexpr char kMaximum[] = "Maximalis elem: ";
+constexpr char kNoSuchChoice[] = "Hiba! Nincs ilyen lehetoseg.. \n";
+constexpr char kBadElement[] = "Hiba! Ervenytelen elem.. \n";
+constexpr char kQueueFull[] = "Hiba! A sor megtelt.. \n";
+constexpr char kBadSize[] = "Hiba! Ervenytelen meret. \n";
+constexpr char kQueueEmpty[] = "Hiba! A sorban nincs elem.. \n";
+constexpr char kUnknownError[] = "Hiba! Kezeletlen kivetel..\nKilepes...";
+constexpr char kNoMemory[] = "Hiba! Nincs eleg memoria.. \n";
+
+// Reads one whole number. On failure `target` keeps its value (the library
+// would store 0 or a limit) and the stream stays in its error state.
+bool ReadWholeNumber(std::istream& in, std::int32_t& target) {
+  std::int32_t value = 0;
+  if (!(in >> value)) return false;
+  target = value;
+  return true;
+}
+
+// Lets the user read a message before the run ends: one character, blanks
+// and line ends skipped. Reads nothing in the error state or at the end of
+// the input, so a script or a closed input never hangs here.
+void Wait(std::istream& in) {
+  char c = 0;
+  in >> c;
+}
+
+// Ties `in` to `out` for one run and gives the caller's tie back afterwards,
+// so the caller's stream never keeps a pointer to a stream that may be gone.
+class TieForRun {
+ public:
+  TieForRun(std::istream& in, std::ostream& out)
+      : in_(in), previous_(in.tie(&out)) {}
+  ~TieForRun() { in_.tie(previous_); }
+  TieForRun(const TieForRun&) = delete;
+  TieForRun& operator=(const TieForRun&) = delete;
+
+ private:
+  std::istream& in_;
+  std::ostream* const previous_;
+};
+
+}  // namespace
+
+Menu::Menu(std::istream& in, std::ostream& out, std::ostream& err)
+    : in_(in), out_(out), err_(err) {}
+
+void Menu::Kiiro() const {
+  out_ << std::endl
+       << "1 - IsEmpty \n"
+       << "2 - Insert Item\n"
+       << "3 - Delete Maximum Item\n"
+       << "4 - Maximum Item \n"
+       << "5 - Exit \n"
+       << std::endl;
+}
+
+int Menu::Kezelo(PriorityQueue& queue) const {
+  std::int32_t choice = 0;
+  std::int32_t element = 0;
+  do {
+    Kiiro();
+    // An unreadable answer is invalid even when an earlier choice is still
+    // in `choice`: acting on it again at the end of the input would loop
+    // for ever.
+    if (!ReadWholeNumber(in_, choice) || choice < 1 || choice > 5) {
+      err_ << kNoSuchChoice;
+      Wait(in_);
+      return kHeapMenuFailed;
+    }
+    switch (choice) {
+      case 1:
+        out_ << (queue.isEmpty() ? kEmpty : kNotEmpty);
+        break;
+      case 2:
+        // The element is asked for before the queue is tried, so a full
+        // queue still takes the answer and only then reports.
+        out_ << kElementPrompt;
+        if (!ReadWholeNumber(in_, element)) {
+          err_ << kBadElement;
+          Wait(in_);
+          return kHeapMenuFailed;
+        }
+        queue.insert(element);
+        out_ << kInserted;
+        break;
+      case 3: {
+        // The queue is asked first, so an empty queue writes no part of the
+        // line.
+        const std::int32_t removed = queue.delMax();
+        out_ << kRemoved << removed << "\n";
+        break;
+      }
+      case 4: {
+        const std::int32_t largest = queue.max();
+        out_ << kMaximum << largest << "\n";
+        break;
+      }
+      default:
+        break;
+    }
+  } while (choice != 5);
+  return kHeapMenuDone;
+}
+
+int ReportQueueError(PriorityQueue::Exception error, std::istream& in,
+                     std::ostream& err) {
+  if (error == PriorityQueue::Full) {
+    err << kQueueFull;
+  } else if (error == PriorityQueue::InvalidSize) {
+    err << kBadSize;
+  } else if (error == PriorityQueue::Empty) {
+    err << kQueueEmpty;
+  } else {
+    err << kUnknownError;
+    Wait(in);
+    return kHeapMenuFailed;
+  }
+  Wait(in);
+  // Leaves the input clean for whatever runs next at the console: an
+  // earlier failed read is forgiven and the rest of the line is dropped.
+  in.clear();
+  in.ignore(2147483647, '\n');
+  return kHeapMenuDone;
+}
+
+int RunHeapMenu(std::istream& in, std::ostream& out, std::ostream& err) {
+  const TieForRun tie(in, out);
+  const Menu menu(in, out, err);
+  std::int32_t places = 0;
+  out << std::endl << kBanner << std::endl;
+  try {
+    out << std::endl << kSizePrompt;
+    // An unreadable answer leaves 0, which the queue refuses as a size.
+    static_cast<void>(ReadWholeNumber(in, places));
+    // The bit pattern is kept: a negative answer becomes a capacity above
+    // any the queue accepts, and is refused like 0.
+    PriorityQueue queue(static_cast<std::uint32_t>(places));
+    out << kBuiltPrefix << places << kBuiltSuffix << std::endl;
+    return menu.Kezelo(queue);
+  } catch (PriorityQueue::Exception error) {
+    return ReportQueueError(error, in, err);
+  } catch (const std::bad_alloc&) {
+    err << kNoMemory;
+    Wait(in);
+    return kHeapMenuFailed;
+  }
+}

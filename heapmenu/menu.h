@@ -1,0 +1,58 @@
+// The console dialogue of heapmenu: the greeting, the question for the
+// number of places, the five-entry menu over one PriorityQueue, and the
+// Hungarian messages that end a run when something goes wrong. It works on
+// the streams it is given and only returns an exit status, so that the
+// whole dialogue can be driven in-process and only main ends the process.
+#ifndef HEAPMENU_MENU_H_
+#define HEAPMENU_MENU_H_
+
+#include <istream>
+#include <ostream>
+
+#include "priorityqueue.h"
+
+// Exit statuses of a run: kHeapMenuDone after the user chose 5 and after a
+// reported queue error; kHeapMenuFailed after an invalid choice, an element
+// that cannot be read, a failed allocation or an unknown error value.
+inline constexpr int kHeapMenuDone = 0;
+inline constexpr int kHeapMenuFailed = 1;
+
+// The menu over a queue. Answers are read from `in`, the dialogue goes to
+// `out` and the messages of the failure exits to `err`; the streams must
+// outlive the Menu.
+class Menu {
+ public:
+  // Keeps the three streams for the menu's reads and writes. Throws nothing.
+  Menu(std::istream& in, std::ostream& out, std::ostream& err);
+
+  // Writes the menu block: a blank line, the five entries and a blank line,
+  // flushing at each line end of its own. Throws nothing.
+  void Kiiro() const;
+
+  // Shows the menu and serves answers until the user chooses 5 (returns
+  // kHeapMenuDone). An invalid or unreadable choice, or an element that
+  // cannot be read, is reported on `err`, followed by the wait, and returns
+  // kHeapMenuFailed. Lets every PriorityQueue::Exception of the queue out.
+  int Kezelo(PriorityQueue& queue) const;
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+// The handler of queue errors: writes the message for `error` on `err` and
+// waits for one character on `in`. For InvalidSize, Full and Empty it then
+// clears the input's error state, drops the rest of the line and returns
+// kHeapMenuDone; any other value returns kHeapMenuFailed at once after the
+// wait. Throws nothing.
+int ReportQueueError(PriorityQueue::Exception error, std::istream& in,
+                     std::ostream& err);
+
+// Runs one whole session over the streams and returns its exit status (see
+// kHeapMenuDone and kHeapMenuFailed). Ties `in` to `out` for the length of
+// the run, so every prompt is out before the answer is read. Throws
+// nothing of its own; stream exceptions, if the caller enabled them, pass.
+int RunHeapMenu(std::istream& in, std::ostream& out, std::ostream& err);
+
+#endif  // HEAPMENU_MENU_H_
