@@ -29,7 +29,10 @@
 #endif
 #endif
 
-#if (defined(__unix__) || defined(__APPLE__)) && GTEST_HAS_DEATH_TEST
+// Sanitizers reserve far more address space than the limit the allocation
+// test sets, so the test only runs without them.
+#if (defined(__unix__) || defined(__APPLE__)) && GTEST_HAS_DEATH_TEST && \
+    !HEAPMENU_SANITIZED
 #include <sys/resource.h>
 #define HEAPMENU_CAN_LIMIT_MEMORY 1
 #endif
@@ -244,9 +247,8 @@ void RunWithoutMemoryForTheSlots() {
 
 TEST(RunHeapMenuDeathTest, SlotsThatCannotBeAllocatedAreReportedNotAborted) {
 #if !HEAPMENU_CAN_LIMIT_MEMORY
-  GTEST_SKIP() << "needs POSIX address-space limits and death tests";
-#elif HEAPMENU_SANITIZED
-  GTEST_SKIP() << "sanitizers reserve more address space than the limit";
+  GTEST_SKIP() << "needs POSIX address-space limits, death tests and a "
+                  "build without sanitizers";
 #else
   EXPECT_EXIT(RunWithoutMemoryForTheSlots(),
               ::testing::ExitedWithCode(kHeapMenuFailed),
