@@ -1,0 +1,20 @@
+# add_unit_tests(<test-target> <program>)
+# Registers a GoogleTest binary with CTest, labelled "unit" and <program>.
+# Natively every test case becomes its own CTest test. Under an emulator
+# every start of a program is slow, so the binary runs once, as one test.
+function(add_unit_tests target program)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME "${target}" COMMAND "${target}")
+    set_tests_properties("${target}" PROPERTIES LABELS "unit;${program}")
+    return()
+  endif()
+  gtest_discover_tests("${target}" DISCOVERY_MODE PRE_TEST
+                       TEST_LIST "${target}_cases")
+  # Labelled after discovery: gtest_discover_tests(PROPERTIES) flattens a
+  # list value, which would leave the tests with the first label only.
+  set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
+  file(WRITE "${label_script}"
+       "set_tests_properties(\${${target}_cases} "
+       "PROPERTIES LABELS \"unit;${program}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+endfunction()
