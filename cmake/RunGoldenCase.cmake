@@ -10,6 +10,8 @@
 # follow the expected standard output of every case that ends with status 0
 # (what a platform's pause command prints after the report).
 
+cmake_minimum_required(VERSION 3.25)
+
 foreach(required PROGRAM CASE_DIR WORK_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "RunGoldenCase.cmake needs -D${required}=...")

@@ -6,6 +6,10 @@ function(add_unit_tests target program)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME "${target}" COMMAND "${target}")
     set_tests_properties("${target}" PROPERTIES LABELS "unit;${program}")
+    if(EMULATOR_FIXTURE)
+      set_tests_properties("${target}" PROPERTIES
+                           FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
+    endif()
     return()
   endif()
   gtest_discover_tests("${target}" DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,5 @@
+# 64-bit Windows console programs (PE32+), built from the same sources to
+# run the Windows checks where only a 64-bit Windows emulator can run.
+set(MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")
