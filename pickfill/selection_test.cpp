@@ -12,6 +12,17 @@
 
 #include "reference.h"
 
+// Under AddressSanitizer an allocation that fails ends the process instead
+// of throwing std::bad_alloc, so the run that needs the exception is left
+// out there; the native build runs it.
+#if defined(__SANITIZE_ADDRESS__)
+#define PICKFILL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PICKFILL_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 struct Outcome {
@@ -61,7 +72,9 @@ TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
       {"count beyond 32 bits", "2147483648 10 A 1"},
       {"capacity beyond 32 bits", "1 -2147483649 A 1"},
       {"negative count", "-1 10 A 1"},
+#if !PICKFILL_SANITIZED
       {"count too large for memory", "2147483647 10 A 1"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
