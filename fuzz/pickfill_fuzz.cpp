@@ -1,0 +1,203 @@
+// libFuzzer target for pickfill: the input bytes are the content of "3.txt"
+// for one in-process selection run. Besides what the sanitizers catch, the
+// report is checked against what the harness reads from the same bytes:
+//   - the status is 0 or 1, and 1 exactly when the header cannot be used;
+//   - the list section has exactly the declared count of lines: one
+//     "Feldolgozva <weight>" for every entry read under that name (the walk
+//     skips them, so they keep their weight) and "Feldolgozva <capacity>"
+//     for every other position;
+//   - every picked line is an entry of the file (or an unfilled position),
+//     each taken at most once, and never one read as "Feldolgozva";
+//   - the picked weights add up to the printed total, which never exceeds
+//     the capacity once anything is picked, nor when the capacity is 0 or
+//     more;
+//   - on small files the literal version accepts, the whole report equals
+//     the literal version's byte for byte.
+// A declared count above kMaxDeclared is rewritten in the bytes before the
+// run (the run is quadratic in it by design), never cut in the program.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "entrylist.h"
+#include "fuzz_check.h"
+#include "reference.h"
+#include "selection.h"
+
+namespace {
+
+// Keeps one run well under a millisecond or so.
+constexpr std::int32_t kMaxDeclared = 300;
+// Largest list the literal version, which copies whole lists on every
+// exchange, is compared on.
+constexpr std::int32_t kMaxDeclaredForReference = 64;
+
+const std::string kProcessed = "Feldolgozva";
+
+// Returns the file text with a declared count above kMaxDeclared replaced by
+// its remainder modulo kMaxDeclared + 1; every other byte stays.
+std::string BoundedText(const std::string& text) {
+  std::istringstream probe(text);
+  std::int32_t declared = 0;
+  if (!(probe >> declared) || declared <= kMaxDeclared) return text;
+  // The extraction took exactly the token's bytes after the leading blanks.
+  const std::size_t end =
+      probe.eof() ? text.size() : static_cast<std::size_t>(probe.tellg());
+  std::size_t start = 0;
+  while (start < end &&
+         std::string(" \t\n\v\f\r").find(text[start]) != std::string::npos) {
+    ++start;
+  }
+  return text.substr(0, start) + std::to_string(declared % (kMaxDeclared + 1)) +
+         text.substr(end);
+}
+
+// The file as the run reads it.
+struct FileView {
+  bool usable = false;
+  std::int32_t declared = 0;
+  std::int32_t capacity = 0;
+  EntryList entries;           // the declared positions, filled in file order
+  std::size_t pairs_read = 0;  // readable pairs, also past the declared count
+};
+
+FileView Read(const std::string& text) {
+  FileView view;
+  std::istringstream file(text);
+  if (!(file >> view.declared >> view.capacity) || view.declared < 0) {
+    return view;
+  }
+  view.usable = true;
+  view.entries.resize(static_cast<std::size_t>(view.declared));
+  std::string name;
+  std::int32_t weight = 0;
+  while (file >> name >> weight) {
+    if (view.pairs_read < view.entries.size()) {
+      view.entries[view.pairs_read] = Entry{name, weight};
+    }
+    ++view.pairs_read;
+  }
+  return view;
+}
+
+// True when the literal version's preconditions hold: at most the declared
+// count of pairs, and no sum of weights that could leave 32 bits.
+bool ReferenceApplies(const FileView& view) {
+  if (view.declared > kMaxDeclaredForReference) return false;
+  if (view.pairs_read > view.entries.size()) return false;
+  std::int64_t magnitude = 0;
+  for (const Entry& entry : view.entries) {
+    magnitude += entry.weight < 0 ? -static_cast<std::int64_t>(entry.weight)
+                                  : entry.weight;
+  }
+  return magnitude <= INT32_MAX;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find('\n', from);
+    if (at == std::string::npos) break;
+    pieces.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  pieces.push_back(text.substr(from));
+  return pieces;
+}
+
+void CheckReport(const FileView& view, const std::string& report) {
+  using fuzz::Require;
+  const std::vector<std::string> pieces = SplitLines(report);
+  const auto declared = static_cast<std::size_t>(view.declared);
+  // list lines, two empty lines, picks, one empty line, the total.
+  Require(pieces.size() >= declared + 4, "the report has all its sections",
+          report);
+  const std::size_t picks_end = pieces.size() - 2;
+  Require(pieces[declared].empty() && pieces[declared + 1].empty(),
+          "two empty lines follow exactly the declared count of list lines",
+          report);
+  Require(pieces[picks_end].empty(), "one empty line precedes the total",
+          report);
+
+  std::vector<std::string> listed(
+      pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(declared));
+  std::vector<std::string> expected_listed;
+  std::multimap<std::string, std::int32_t> pickable;
+  for (const Entry& entry : view.entries) {
+    const bool read_as_processed = entry.name == kProcessed;
+    expected_listed.push_back(
+        kProcessed + ' ' +
+        std::to_string(read_as_processed ? entry.weight : view.capacity));
+    if (!read_as_processed) {
+      pickable.emplace(entry.name + ' ' + std::to_string(entry.weight),
+                       entry.weight);
+    }
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(expected_listed.begin(), expected_listed.end());
+  Require(listed == expected_listed,
+          "every list line is \"Feldolgozva <capacity>\", or the weight of an "
+          "entry read under that name",
+          report);
+
+  std::int64_t sum = 0;
+  const std::size_t picks_begin = declared + 2;
+  for (std::size_t p = picks_begin; p < picks_end; ++p) {
+    const auto found = pickable.find(pieces[p]);
+    Require(found != pickable.end(),
+            "every picked line is a distinct entry not read as processed",
+            report);
+    sum += found->second;
+    pickable.erase(found);
+  }
+  Require(pieces.back() == std::to_string(sum),
+          "the total is the sum of the picked weights", report);
+  Require(picks_begin == picks_end || sum <= view.capacity,
+          "a total of picks never exceeds the capacity", report);
+  Require(view.capacity < 0 || sum <= view.capacity,
+          "the total never exceeds a capacity of 0 or more", report);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  using fuzz::Require;
+  const std::string text =
+      BoundedText(std::string(reinterpret_cast<const char*>(data), size));
+  const FileView view = Read(text);
+
+  std::istringstream file(text);
+  std::istringstream in("x rest");
+  std::ostringstream out;
+  const int status = RunSelection(file, in, out);
+  const std::string report = out.str();
+
+  Require(status == kSelectionDone || status == kSelectionFailed,
+          "the status is 0 or 1", report);
+  if (!view.usable) {
+    Require(status == kSelectionFailed, "an unusable header fails", report);
+    Require(report == std::string(kFileUnusableMessage) + "\n",
+            "an unusable header prints only its message", report);
+    std::string rest;
+    std::getline(in, rest, '\0');
+    Require(rest == " rest", "the failure waits for one character", rest);
+    return 0;
+  }
+  Require(status == kSelectionDone, "a usable header gives a report", report);
+  Require(in.tellg() == 0, "a report reads nothing typed", report);
+  CheckReport(view, report);
+
+  if (ReferenceApplies(view)) {
+    const std::string literal = reference::Run(text);
+    Require(report == literal, "the report equals the literal version's",
+            report + "\n--- the literal version's\n" + literal);
+  }
+  return 0;
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Fuzzes one target of the fuzz preset's build for a fixed time.
+#
+#   fuzz/run-fuzzer.sh <pickfill_fuzz|heapmenu_fuzz> [seconds] [libFuzzer flags...]
+#
+# The seed corpus is made afresh from the golden cases (each case's 3.txt for
+# pickfill, its stdin for heapmenu); what the fuzzer finds beyond it is kept
+# in build/fuzz/fuzzing/<target>/corpus and grows from run to run. A crash,
+# leak, timeout, memory blow-up or broken property fails the run: the log
+# then ends with libFuzzer's report, and every input it kept is shown as
+# bytes and as base64, so it can be rebuilt anywhere and run again with
+#   build/fuzz/fuzz/<target> <file>
+# Exit status: 0 when the time ran out with nothing found, 1 otherwise.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz> [seconds] [libFuzzer flags...]" >&2
+  exit 2
+}
+
+(($# >= 1)) || usage
+target=$1
+seconds=${2:-60}
+shift $(($# >= 2 ? 2 : 1))
+[[ $seconds =~ ^[0-9]+$ ]] || usage
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+case $target in
+  pickfill_fuzz) program=pickfill input=3.txt ;;
+  heapmenu_fuzz) program=heapmenu input=stdin ;;
+  *) usage ;;
+esac
+binary=$build/fuzz/$target
+if [[ ! -x $binary ]]; then
+  echo "$binary is missing: run 'cmake --workflow --preset fuzz' first" >&2
+  exit 2
+fi
+
+work=$build/fuzzing/$target
+seeds=$work/seeds
+corpus=$work/corpus
+artifacts=$work/artifacts
+log=$work/fuzz.log
+rm -rf "$seeds" "$artifacts"
+mkdir -p "$seeds" "$corpus" "$artifacts"
+for case_dir in "$root/tests/$program"/*/; do
+  if [[ -f $case_dir$input ]]; then
+    cp "$case_dir$input" "$seeds/$(basename "$case_dir")"
+  fi
+done
+
+flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
+       -artifact_prefix="$artifacts/" -print_final_stats=1)
+if [[ -f $root/fuzz/$program.dict ]]; then
+  flags+=(-dict="$root/fuzz/$program.dict")
+fi
+
+echo "== fuzzing $target for ${seconds}s (corpus $corpus)"
+status=0
+"$binary" "${flags[@]}" "$@" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+found=("$artifacts"/*)
+if ((status == 0)) && [[ ! -e ${found[0]} ]]; then
+  echo "$target: ${runs:-?} runs in ${seconds}s, nothing found;" \
+       "corpus $(find "$corpus" -type f | wc -l) inputs"
+  exit 0
+fi
+
+echo "$target FAILED (libFuzzer status $status) after ${runs:-?} runs;" \
+     "the report from $log:"
+# From the first report line on: the broken property or the sanitizer's
+# error with its stack, then libFuzzer's summary.
+first=$(grep -n -m 1 -E '\*\*\* property violated|runtime error|==[0-9]+==ERROR|^ALARM|ERROR: libFuzzer|^==[0-9]+== ERROR' "$log" |
+        cut -d: -f1 || true)
+tail -n +"${first:-1}" "$log" | head -n 200
+for file in "${found[@]}"; do
+  [[ -e $file ]] || continue
+  echo "--- reproducer $file ($(wc -c <"$file") bytes)"
+  od -A d -t x1z -v "$file"
+  echo "--- base64"
+  base64 "$file"
+done
+exit 1
