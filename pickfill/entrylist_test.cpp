@@ -122,6 +122,77 @@ TEST(SortingTest, FollowsTheExchangeSequence) {
   }
 }
 
+// The exchange sort written out plainly, in place, for lists too long for
+// the copying reference version.
+EntryList PlainExchangeSort(EntryList list, const std::string& key) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t j = i; j < list.size(); ++j) {
+      if (list[i].weight < list[j].weight ||
+          (list[i].weight == list[j].weight && list[j].name == key)) {
+        std::swap(list[i], list[j]);
+      }
+    }
+  }
+  return list;
+}
+
+// Long lists whose shapes make Sorting skip long stretches that cannot
+// exchange, find its estimates too high and lower them, and exchange on
+// every step, checked entry by entry against the plain sort.
+TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
+  const auto numbered = [](std::size_t p) { return "E" + std::to_string(p); };
+  const struct {
+    const char* name;
+    std::size_t size;
+    Entry (*make)(std::size_t p, std::mt19937& rng);
+  } cases[] = {
+      {"long runs of equal entries with sparse heavier ones", 3000,
+       [](std::size_t, std::mt19937& rng) {
+         return rng() % 97 == 0 ? Entry{"H", static_cast<std::int32_t>(rng() % 9)}
+                                : Entry{"", 0};
+       }},
+      {"sparse preferred entries among equal weights", 3000,
+       [](std::size_t p, std::mt19937& rng) {
+         return Entry{rng() % 151 == 0 ? "C" : (p % 2 ? "A" : "B"), 4};
+       }},
+      {"ascending weights", 2000,
+       [](std::size_t p, std::mt19937&) {
+         return Entry{"A", static_cast<std::int32_t>(p) - 1000};
+       }},
+      {"few distinct weights, many names", 3000,
+       [](std::size_t, std::mt19937& rng) {
+         static const char* const kNames[] = {"A", "C", "R", "B"};
+         return Entry{kNames[rng() % 4], static_cast<std::int32_t>(rng() % 5) - 2};
+       }},
+      {"descending with the extremes of the range", 2000,
+       [](std::size_t p, std::mt19937&) {
+         return Entry{"C", p < 1000 ? INT32_MAX - static_cast<std::int32_t>(p)
+                                    : INT32_MIN + static_cast<std::int32_t>(p)};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(7);
+    EntryList list(c.size);
+    for (std::size_t p = 0; p < c.size; ++p) {
+      list[p] = c.make(p, rng);
+      if (list[p].name.empty() == false && list[p].name != "C" &&
+          list[p].name != "R") {
+        list[p].name += numbered(p);  // tells equal entries apart
+      }
+    }
+    for (const char* key : {"C", "R"}) {
+      const EntryList expected = PlainExchangeSort(list, key);
+      const EntryList sorted =
+          Sorting(list, static_cast<std::int32_t>(list.size()), key);
+      ASSERT_EQ(expected.size(), sorted.size());
+      for (std::size_t p = 0; p < expected.size(); ++p) {
+        ASSERT_EQ(expected[p], sorted[p]) << "position " << p << " key " << key;
+      }
+    }
+  }
+}
+
 TEST(CheckingTest, LooksAtEveryEntryForC) {
   const struct {
     const char* name;

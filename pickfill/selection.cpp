@@ -65,8 +65,14 @@ struct Picks {
 Picks Walk(EntryList& entries, std::int32_t capacity) {
   Picks picks;
   const auto length = static_cast<std::int32_t>(entries.size());
+  // Names change only when an entry is processed, so the entries named "C"
+  // can be counted down instead of searched for after every step; Checking
+  // has the last word once the count reaches 0.
+  std::size_t preferred_left = 0;
+  for (const Entry& entry : entries) {
+    if (NameEquals(entry.name, kFirstPreferred)) ++preferred_left;
+  }
   bool first_phase = true;
-  bool first_step = true;
   std::size_t k = 0;
   while (k < entries.size()) {
     Entry& entry = entries[k];
@@ -76,13 +82,10 @@ Picks Walk(EntryList& entries, std::int32_t capacity) {
       picks.entries.push_back(entry);
       picks.total += entry.weight;
     }
-    // Checking's answer can only turn false when this step processes a "C",
-    // or on the very first step of a list that never held one.
-    const bool may_end_phase = first_step || NameEquals(entry.name, kFirstPreferred);
-    first_step = false;
+    if (NameEquals(entry.name, kFirstPreferred)) --preferred_left;
     entry.weight = capacity;
     entry.name = kProcessed;
-    if (first_phase && may_end_phase && !Checking(entries)) {
+    if (first_phase && preferred_left == 0 && !Checking(entries)) {
       entries = Sorting(std::move(entries), length, kSecondPreferred);
       first_phase = false;
       k = 0;
