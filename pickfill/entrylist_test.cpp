@@ -193,6 +193,24 @@ TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
   }
 }
 
+// A large declared count with few pairs gives a long list of equal default
+// entries; the exchange sort must get past them without looking at each
+// pair of them (n^2/2 steps would take hours here).
+TEST(SortingTest, SkipsLongStretchesThatCannotExchange) {
+  const std::size_t size = 1000000;
+  EntryList list(size);
+  list[10] = {"C", -4};
+  list[size - 2] = {"B", 7};
+  list[size - 1] = {"C", 7};
+  const EntryList sorted =
+      Sorting(list, static_cast<std::int32_t>(size), "C");
+  EXPECT_EQ((Entry{"C", 7}), sorted[0]);
+  EXPECT_EQ((Entry{"B", 7}), sorted[1]);
+  EXPECT_EQ((Entry{"C", -4}), sorted[size - 1]);
+  EXPECT_TRUE(std::all_of(sorted.begin() + 2, sorted.end() - 1,
+                          [](const Entry& e) { return e == Entry{}; }));
+}
+
 TEST(CheckingTest, LooksAtEveryEntryForC) {
   const struct {
     const char* name;
