@@ -13,27 +13,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-export DEBIAN_FRONTEND=noninteractive
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-# Installs the Debian packages given that are not installed yet.
-install_missing() {
-  local missing=()
-  for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-        grep -q "install ok installed"; then
-      missing+=("$package")
-    fi
-  done
-  if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    if [[ -z "${APT_UPDATED:-}" ]]; then
-      apt-get update -qq
-      APT_UPDATED=1
-    fi
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-}
+source .ci/install-missing.sh
 
 # Prints how long the step that started at `start` (in SECONDS) took.
 took() {

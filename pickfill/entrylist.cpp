@@ -66,14 +66,15 @@ class NextAboveFinder {
     const std::size_t block_end = std::min(size_, (block + 1) * kBlock);
     const std::size_t near = NextAbove(ranks_, from, block_end, bar);
     if (near < block_end) return near;
-    for (std::size_t b = block + 1; b < blocks_; ++b) {
-      b = FirstBlockAbove(1, 0, leaves_, b, bar);
-      if (b >= blocks_) break;
+    // Then block by block where the bounds allow an exchange.
+    std::size_t b = block + 1;
+    while ((b = FirstBlockAbove(1, 0, leaves_, b, bar)) < blocks_) {
       const std::size_t start = b * kBlock;
       const std::size_t end = std::min(size_, start + kBlock);
       const std::size_t found = NextAbove(ranks_, start, end, bar);
       if (found < end) return found;
       Tighten(b);
+      ++b;
     }
     return size_;
   }
