@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 PriorityQueue::PriorityQueue(std::uint32_t capacity)
@@ -16,11 +18,16 @@ PriorityQueue::PriorityQueue(std::uint32_t capacity)
   // used on it.
   if (capacity == 0 || capacity > kMaxCapacity) throw InvalidSize;
   slotCount = static_cast<std::int32_t>(capacity + 1);
-  // Value-initialised: every slot, slot 0 included, starts at 0.
-  heap = new std::int32_t[static_cast<std::size_t>(slotCount)]();
+  // A zeroing allocation: every slot, slot 0 included, reads 0 from the
+  // start, and a large array takes its zeros from pages the system hands
+  // out already zeroed. Nothing is written to it here, so the queue is
+  // ready at once and only the slots in use become resident memory.
+  heap = static_cast<std::int32_t*>(
+      std::calloc(static_cast<std::size_t>(slotCount), sizeof(std::int32_t)));
+  if (heap == nullptr) throw std::bad_alloc();
 }
 
-PriorityQueue::~PriorityQueue() { delete[] heap; }
+PriorityQueue::~PriorityQueue() { std::free(heap); }
 
 bool PriorityQueue::isEmpty() const { return count == 0; }
 

@@ -25,7 +25,8 @@ class PriorityQueue {
                                      ? SIZE_MAX / sizeof(std::int32_t) - 1
                                      : static_cast<std::size_t>(INT32_MAX - 1));
 
-  // Makes an empty queue for `capacity` elements, every slot 0. Throws
+  // Makes an empty queue for `capacity` elements, every slot 0; the slots
+  // take memory as they are first written. Throws
   // InvalidSize, before allocating, when capacity is 0 or above
   // kMaxCapacity (a negative int passed here arrives above it); lets
   // std::bad_alloc through when the slots cannot be allocated.
