@@ -1,11 +1,40 @@
-// The list operations. Sorting makes exactly the exchanges of the exchange
-// sort, on a compact copy of the weights, then moves each entry once to the
-// place those exchanges give it; no step copies or allocates.
+// The list operations.
+//
+// Sorting gives exactly the arrangement the exchange sort's n(n+1)/2 steps
+// leave, without taking them: a shuffled list takes about n^2/4 exchanges,
+// yet the arrangement follows from three facts about them. An entry's rank
+// is its weight, with an entry named as the key above the others of its
+// weight. The entry at j is exchanged with the one held at i when its rank
+// is higher, and also when both are named as the key at one weight; such
+// entries are equal in both fields, so those exchanges change nothing that
+// can be seen and are left out below.
+//
+// 1. Pass i (the steps with that i) leaves at i the first of the highest
+//    ranked entries from i on. An entry ranked above every entry before it
+//    in the pass moves on to the next such entry's place; no other entry
+//    moves.
+// 2. Take any rank v and call the entries ranked above it heavy. Pass i
+//    moves a heavy entry to i from the first place at or after i that holds
+//    one, and every other place keeps holding a heavy entry or not. So at
+//    the start of pass i, the first place at or after i that holds a heavy
+//    entry is the place of the argument's i-th heavy entry (from 0).
+// 3. Entries of rank v (a group) therefore change their order only when the
+//    first of them comes before that place: it moves there, behind the
+//    group's entries in between. Reading the argument's places in order,
+//    each place of a heavy entry turns the queue of the group's entries met
+//    so far by one step, its first to the back; the queue ends in the
+//    group's final order.
+//
+// Sorting ranks the entries, sorts them by rank and works out each group's
+// queue from the counts of heavy entries between its entries: O(n log n)
+// steps in all. Groups of entries that are all alike need no order. Then it
+// moves every entry once to its place.
 #include "entrylist.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,108 +47,148 @@ std::size_t Covered(const EntryList& list, std::int32_t count) {
   return wanted < list.size() ? wanted : list.size();
 }
 
-// Returns the first position from `from` on whose rank is above `bar`, or
-// `end`. Most steps of the exchange sort exchange nothing, so this scan is
-// where the time goes: four ranks are tested per branch.
-std::size_t NextAbove(const std::uint64_t* ranks, std::size_t from,
-                      std::size_t end, std::uint64_t bar) {
-  std::size_t j = from;
-  while (end - j >= 4 && !((ranks[j] > bar) | (ranks[j + 1] > bar) |
-                           (ranks[j + 2] > bar) | (ranks[j + 3] > bar))) {
-    j += 4;
-  }
-  while (j < end && ranks[j] <= bar) ++j;
-  return j;
+// A rank orders entries as the exchange sort compares them: by weight, and
+// among equal weights an entry named as the key above the others. It is
+// 2 * (weight + 2^31), plus 1 for the key's name, and takes 33 bits.
+std::uint64_t RankOf(const Entry& entry, const std::string& key) {
+  const auto biased = static_cast<std::uint64_t>(
+      static_cast<std::int64_t>(entry.weight) - INT32_MIN);
+  return 2 * biased + (NameEquals(entry.name, key) ? 1 : 0);
 }
 
-// Finds, for the exchange sort, the next position from a given one on whose
-// rank is above a bar. The ranks still to be scanned never rise: an
-// exchange leaves the held rank, which is at most the rank it replaces.
-// So an upper bound per block of positions, kept in a max-tree, stays valid
-// without updates, and long stretches that cannot exchange (a long list of
-// equal entries, say) are skipped in logarithmic time instead of one by
-// one. A bound found too high is lowered to the block's real maximum.
-class NextAboveFinder {
+// Sort keys put the highest rank first and, within a rank, the lowest
+// position first, as plain integers: the rank's complement fills the top 33
+// bits and the position (below 2^31) the low 31.
+constexpr unsigned kPositionBits = 31;
+constexpr std::uint64_t kLargestRank = (std::uint64_t{1} << 33) - 1;
+
+std::uint64_t SortKey(std::uint64_t rank, std::size_t position) {
+  return ((kLargestRank - rank) << kPositionBits) | position;
+}
+
+bool SameRank(std::uint64_t a, std::uint64_t b) {
+  return (a >> kPositionBits) == (b >> kPositionBits);
+}
+
+std::uint32_t PositionOf(std::uint64_t sort_key) {
+  return static_cast<std::uint32_t>(sort_key &
+                                    ((std::uint64_t{1} << kPositionBits) - 1));
+}
+
+// Marks on the positions 0 to size - 1, kept in a Fenwick tree: marking,
+// unmarking, counting the marks before a position and finding the mark with
+// a given number of marks before it each take logarithmic time.
+class Marks {
  public:
-  NextAboveFinder(const std::uint64_t* ranks, std::size_t size)
-      : ranks_(ranks),
-        size_(size),
-        blocks_((size + kBlock - 1) / kBlock),
-        leaves_(1) {
-    while (leaves_ < blocks_) leaves_ *= 2;
-    // Leaves past the last block stay 0, which is above no bar.
-    bounds_.assign(2 * leaves_, 0);
-    for (std::size_t b = 0; b < blocks_; ++b) {
-      bounds_[leaves_ + b] = BlockMax(b);
-    }
-    for (std::size_t node = leaves_ - 1; node >= 1; --node) {
-      bounds_[node] = std::max(bounds_[2 * node], bounds_[2 * node + 1]);
+  // Every position marked.
+  explicit Marks(std::size_t size) : tree_(size + 1) {
+    for (std::size_t node = 1; node <= size; ++node) {
+      tree_[node] = static_cast<std::uint32_t>(LowestBit(node));
     }
   }
 
-  // Returns the first position p >= from with ranks[p] > bar, or the size.
-  std::size_t Find(std::size_t from, std::uint64_t bar) {
-    if (from >= size_) return size_;
-    // Nearby first, a few blocks by a plain scan: the next exchange is
-    // usually close.
-    const std::size_t block = from / kBlock + kNearBlocks - 1;
-    const std::size_t block_end = std::min(size_, (block + 1) * kBlock);
-    const std::size_t near = NextAbove(ranks_, from, block_end, bar);
-    if (near < block_end) return near;
-    // Then block by block where the bounds allow an exchange.
-    std::size_t b = block + 1;
-    while ((b = FirstBlockAbove(1, 0, leaves_, b, bar)) < blocks_) {
-      const std::size_t start = b * kBlock;
-      const std::size_t end = std::min(size_, start + kBlock);
-      const std::size_t found = NextAbove(ranks_, start, end, bar);
-      if (found < end) return found;
-      Tighten(b);
-      ++b;
+  // The positions from `first` to `last` marked, and no others.
+  Marks(std::size_t size, const std::uint32_t* first,
+        const std::uint32_t* last)
+      : tree_(size + 1) {
+    for (; first != last; ++first) ++tree_[*first + std::size_t{1}];
+    for (std::size_t node = 1; node <= size; ++node) {
+      const std::size_t parent = node + LowestBit(node);
+      if (parent <= size) tree_[parent] += tree_[node];
     }
-    return size_;
+  }
+
+  void Mark(std::size_t p) {
+    for (std::size_t node = p + 1; node < tree_.size();
+         node += LowestBit(node)) {
+      ++tree_[node];
+    }
+  }
+
+  void Unmark(std::size_t p) {
+    for (std::size_t node = p + 1; node < tree_.size();
+         node += LowestBit(node)) {
+      --tree_[node];
+    }
+  }
+
+  std::uint32_t CountBefore(std::size_t p) const {
+    std::uint32_t count = 0;
+    for (std::size_t node = p; node > 0; node -= LowestBit(node)) {
+      count += tree_[node];
+    }
+    return count;
+  }
+
+  // The marked position with `before` marks before it; there must be one.
+  std::size_t FindWithCountBefore(std::uint32_t before) const {
+    std::size_t step = 1;
+    while (2 * step < tree_.size()) step *= 2;
+    std::size_t node = 0;
+    for (; step > 0; step /= 2) {
+      if (node + step < tree_.size() && tree_[node + step] <= before) {
+        node += step;
+        before -= tree_[node];
+      }
+    }
+    return node;
   }
 
  private:
-  static constexpr std::size_t kBlock = 32;
-  static constexpr std::size_t kNearBlocks = 4;
+  static std::size_t LowestBit(std::size_t n) { return n & (~n + 1); }
 
-  std::uint64_t BlockMax(std::size_t b) const {
-    const std::size_t end = std::min(size_, (b + 1) * kBlock);
-    std::uint64_t max = 0;
-    for (std::size_t p = b * kBlock; p < end; ++p) {
-      max = std::max(max, ranks_[p]);
-    }
-    return max;
-  }
-
-  void Tighten(std::size_t b) {
-    std::size_t node = leaves_ + b;
-    bounds_[node] = BlockMax(b);
-    for (node /= 2; node >= 1; node /= 2) {
-      bounds_[node] = std::max(bounds_[2 * node], bounds_[2 * node + 1]);
-    }
-  }
-
-  // The first block at or after `from_block` within the node's blocks
-  // [low, high) whose bound is above the bar, or leaves_ when none is.
-  std::size_t FirstBlockAbove(std::size_t node, std::size_t low,
-                              std::size_t high, std::size_t from_block,
-                              std::uint64_t bar) const {
-    if (high <= from_block || bounds_[node] <= bar) return leaves_;
-    if (high - low == 1) return low;
-    const std::size_t middle = low + (high - low) / 2;
-    const std::size_t left =
-        FirstBlockAbove(2 * node, low, middle, from_block, bar);
-    if (left != leaves_) return left;
-    return FirstBlockAbove(2 * node + 1, middle, high, from_block, bar);
-  }
-
-  const std::uint64_t* ranks_;
-  std::size_t size_;
-  std::size_t blocks_;
-  std::size_t leaves_;
-  std::vector<std::uint64_t> bounds_;
+  std::vector<std::uint32_t> tree_;
 };
+
+// True when the entries at the given positions all have one name; being of
+// one rank, they are then equal in both fields and may stand in any order.
+bool AllAlike(const EntryList& list, const std::uint32_t* positions,
+              std::size_t size) {
+  for (std::size_t k = 1; k < size; ++k) {
+    if (!NameEquals(list[positions[k]].name, list[positions[0]].name)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Rewrites `group`, the positions of one group's entries in the order of
+// the argument, into the order the exchange sort leaves them in. `heavy`
+// marks the positions of the `heavier` entries ranked above the group.
+//
+// The group's entries met so far, read in the argument's order, form a
+// queue that turns one step, its first entry to the back, for every heavy
+// entry met; each entry joins at the back. The queue is kept as a list and
+// the index `front` of the queue's first entry in it, so that turning moves
+// only `front` and joining at the back is an insertion at `front`. The
+// list those insertions build is then put together from the last one back:
+// each entry takes the free place that has as many free places before it as
+// the index it was inserted at.
+void OrderGroup(std::uint32_t* group, std::size_t size, const Marks& heavy,
+                std::size_t heavier) {
+  std::vector<std::uint32_t> inserted_at(size);
+  std::uint64_t front = 0;
+  std::uint64_t heavy_met = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    const std::uint64_t heavy_before = heavy.CountBefore(group[k]);
+    if (k > 0) front = (front + (heavy_before - heavy_met)) % k;
+    heavy_met = heavy_before;
+    inserted_at[k] = static_cast<std::uint32_t>(front);
+    ++front;
+  }
+  front = (front + (heavier - heavy_met)) % size;
+
+  Marks free(size);
+  std::vector<std::uint32_t> list(size);
+  for (std::size_t k = size; k-- > 0;) {
+    const std::size_t place = free.FindWithCountBefore(inserted_at[k]);
+    list[place] = group[k];
+    free.Unmark(place);
+  }
+  for (std::size_t k = 0; k < size; ++k) {
+    group[k] = list[static_cast<std::size_t>((front + k) % size)];
+  }
+}
 
 bool IsPosition(const EntryList& list, std::int32_t p) {
   return p >= 0 && static_cast<std::size_t>(p) < list.size();
@@ -146,44 +215,35 @@ EntryList Replace(EntryList list, std::int32_t i, std::int32_t j) {
 
 EntryList Sorting(EntryList list, std::int32_t count, const std::string& key) {
   const std::size_t covered = Covered(list, count);
-  if (covered < 2) return list;
-
-  // The exchanges run on compact arrays, so the n(n+1)/2 steps stream
-  // through eight bytes per entry instead of whole entries, and each name is
-  // compared with the key once instead of once per step. An entry's rank is
-  // 2 * (weight + 2^31) + 1 when it is named as the key, else without the 1:
-  // the entry at j is exchanged with the one held at i exactly when its rank
-  // is above the held entry's rank with the key bit cleared.
-  std::vector<std::uint64_t> rank(covered);
-  std::vector<std::uint32_t> origin(covered);
+  std::vector<std::uint64_t> order(covered);
   for (std::size_t p = 0; p < covered; ++p) {
-    const auto biased = static_cast<std::uint64_t>(
-        static_cast<std::int64_t>(list[p].weight) - INT32_MIN);
-    rank[p] = 2 * biased + (NameEquals(list[p].name, key) ? 1 : 0);
-    origin[p] = static_cast<std::uint32_t>(p);
+    order[p] = SortKey(RankOf(list[p], key), p);
   }
+  // Ranks that never rise leave nothing to exchange but equal entries.
+  if (std::is_sorted(order.begin(), order.end())) return list;
+  std::sort(order.begin(), order.end());
 
-  // The entry at i is held aside while j runs on, and every exchange between
-  // i and j swaps it with the entry at j. The step with j == i is left out:
-  // it can only exchange an entry with itself.
-  std::uint64_t* const ranks = rank.data();
-  std::uint32_t* const origins = origin.data();
-  NextAboveFinder next_above(ranks, covered);
-  for (std::size_t i = 0; i < covered; ++i) {
-    std::uint64_t held_rank = ranks[i];
-    std::uint32_t held_origin = origins[i];
-    std::uint64_t bar = held_rank & ~std::uint64_t{1};
-    std::size_t j = i + 1;
-    while (true) {
-      j = next_above.Find(j, bar);
-      if (j == covered) break;
-      std::swap(held_rank, ranks[j]);
-      std::swap(held_origin, origins[j]);
-      bar = held_rank & ~std::uint64_t{1};
-      ++j;
+  // origin[p] is the position in the argument of the entry that ends at p:
+  // the groups from the highest rank down, each in the order its entries
+  // are left in. Counting the heavy entries before a position is only
+  // needed for a group of entries that differ, so the marks are made when
+  // the first such group is reached.
+  std::vector<std::uint32_t> origin(covered);
+  std::optional<Marks> heavy;
+  for (std::size_t start = 0, end = 0; start < covered; start = end) {
+    for (end = start; end < covered && SameRank(order[end], order[start]);
+         ++end) {
+      origin[end] = PositionOf(order[end]);
     }
-    ranks[i] = held_rank;
-    origins[i] = held_origin;
+    std::uint32_t* const group = origin.data() + start;
+    const std::size_t size = end - start;
+    if (start > 0 && !AllAlike(list, group, size)) {
+      if (!heavy) heavy.emplace(covered, origin.data(), group);
+      OrderGroup(group, size, *heavy, start);
+    }
+    if (heavy) {
+      for (std::size_t k = 0; k < size; ++k) heavy->Mark(group[k]);
+    }
   }
 
   // Moves every entry to its place by following the cycles of the

@@ -122,23 +122,10 @@ TEST(SortingTest, FollowsTheExchangeSequence) {
   }
 }
 
-// The exchange sort written out plainly, in place, for lists too long for
-// the copying reference version.
-EntryList PlainExchangeSort(EntryList list, const std::string& key) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (std::size_t j = i; j < list.size(); ++j) {
-      if (list[i].weight < list[j].weight ||
-          (list[i].weight == list[j].weight && list[j].name == key)) {
-        std::swap(list[i], list[j]);
-      }
-    }
-  }
-  return list;
-}
-
-// Long lists whose shapes make Sorting skip long stretches that cannot
-// exchange, find its estimates too high and lower them, and exchange on
-// every step, checked entry by entry against the plain sort.
+// Long lists of the shapes that matter, checked entry by entry against the
+// plain sort: long stretches that cannot exchange, exchanges on every step,
+// many groups of equal weight whose entries differ, and large ones with
+// many heavier entries between their entries.
 TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
   const auto numbered = [](std::size_t p) { return "E" + std::to_string(p); };
   const struct {
@@ -164,6 +151,25 @@ TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
          static const char* const kNames[] = {"A", "C", "R", "B"};
          return Entry{kNames[rng() % 4], static_cast<std::int32_t>(rng() % 5) - 2};
        }},
+      {"distinct weights in random order", 2000,
+       [](std::size_t p, std::mt19937&) {
+         // p * 1237 mod 2000 visits every weight once, scattered.
+         return Entry{"A", static_cast<std::int32_t>(p * 1237 % 2000)};
+       }},
+      {"weights from a small range, several names each", 3000,
+       [](std::size_t, std::mt19937& rng) {
+         static const char* const kNames[] = {"A", "B", "C", "D", "R", "X"};
+         return Entry{kNames[rng() % 6], static_cast<std::int32_t>(rng() % 60)};
+       }},
+      {"pairs of equal weights, lightest first", 2000,
+       [](std::size_t p, std::mt19937&) {
+         return Entry{p % 2 ? "A" : "B", static_cast<std::int32_t>(p / 2)};
+       }},
+      {"one large group among scattered heavier entries", 3000,
+       [](std::size_t p, std::mt19937& rng) {
+         return rng() % 5 == 0 ? Entry{"H", static_cast<std::int32_t>(p % 7) + 1}
+                               : Entry{p % 3 ? "A" : "R", 0};
+       }},
       {"descending with the extremes of the range", 2000,
        [](std::size_t p, std::mt19937&) {
          return Entry{"C", p < 1000 ? INT32_MAX - static_cast<std::int32_t>(p)
@@ -182,7 +188,7 @@ TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
       }
     }
     for (const char* key : {"C", "R"}) {
-      const EntryList expected = PlainExchangeSort(list, key);
+      const EntryList expected = reference::PlainSorting(list, key);
       const EntryList sorted =
           Sorting(list, static_cast<std::int32_t>(list.size()), key);
       ASSERT_EQ(expected.size(), sorted.size());

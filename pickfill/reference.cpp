@@ -1,6 +1,7 @@
 #include "reference.h"
 
 #include <sstream>
+#include <utility>
 
 namespace reference {
 
@@ -32,6 +33,18 @@ EntryList Sorting(EntryList list, std::int32_t count, std::string key) {
         list = reference::Replace(list, i, j);
       } else if (at_i.weight == at_j.weight && at_j.name == key) {
         list = reference::Replace(list, i, j);
+      }
+    }
+  }
+  return list;
+}
+
+EntryList PlainSorting(EntryList list, const std::string& key) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t j = i; j < list.size(); ++j) {
+      if (list[i].weight < list[j].weight ||
+          (list[i].weight == list[j].weight && list[j].name == key)) {
+        std::swap(list[i], list[j]);
       }
     }
   }

@@ -17,6 +17,10 @@ EntryList Replace(EntryList list, std::int32_t i, std::int32_t j);
 EntryList Sorting(EntryList list, std::int32_t count, std::string key);
 bool Checking(EntryList list);
 
+// The same exchange sequence as Sorting over the whole list, written out
+// plainly and in place, for lists too long for the copying version.
+EntryList PlainSorting(EntryList list, const std::string& key);
+
 // The whole run over a well-formed entry file (two numbers, a declared count
 // of 0 or more, at most that many pairs, sums within 32 bits); returns the
 // report as written on standard output.
