@@ -41,14 +41,25 @@ void ReadPairs(std::istream& file, EntryList& entries) {
 
 // Moves entries named "L", at most half the list rounded up, behind the part
 // the first ordering covers. Returns the size of that part.
+//
+// Each iteration finds the first "L" of the active part, as Search does.
+// Positions before the last one found hold no "L", and an exchange changes
+// only that position and one behind the active part, so each search starts
+// where the last one found its entry: the pass reads each position about
+// once instead of once per entry it moves.
 std::int32_t HoldBack(EntryList& entries, std::int32_t active) {
+  std::size_t from = 0;
   for (std::int32_t iteration = 0; iteration < active; ++iteration) {
-    const std::int32_t position = Search(kHeldBack, entries, active);
+    while (from < static_cast<std::size_t>(active) &&
+           !NameEquals(entries[from].name, kHeldBack)) {
+      ++from;
+    }
     // A search that finds nothing changes nothing, so every later one
     // would find nothing too.
-    if (position == -1) break;
+    if (from == static_cast<std::size_t>(active)) break;
     --active;
-    entries = Replace(std::move(entries), position, active);
+    entries = Replace(std::move(entries), static_cast<std::int32_t>(from),
+                      active);
   }
   return active;
 }
