@@ -11,10 +11,13 @@
 //   - the picked weights add up to the printed total, which never exceeds
 //     the capacity once anything is picked, nor when the capacity is 0 or
 //     more;
+//   - the ordering of the list as read, with "C" and with "R" preferred,
+//     equals the plain exchange sort's entry by entry;
 //   - on small files the literal version accepts, the whole report equals
 //     the literal version's byte for byte.
 // A declared count above kMaxDeclared is rewritten in the bytes before the
-// run (the run is quadratic in it by design), never cut in the program.
+// run (the plain exchange sort the ordering is checked against is
+// quadratic), never cut in the program.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +114,20 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return pieces;
 }
 
+void CheckOrdering(const EntryList& entries) {
+  for (const char* key : {"C", "R"}) {
+    const EntryList sorted =
+        Sorting(entries, static_cast<std::int32_t>(entries.size()), key);
+    const EntryList plain = reference::PlainSorting(entries, key);
+    std::string shown;
+    for (const Entry& entry : sorted) {
+      shown += entry.name + ' ' + std::to_string(entry.weight) + '\n';
+    }
+    fuzz::Require(sorted == plain,
+                  "the ordering equals the plain exchange sort's", shown);
+  }
+}
+
 void CheckReport(const FileView& view, const std::string& report) {
   using fuzz::Require;
   const std::vector<std::string> pieces = SplitLines(report);
@@ -193,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Require(status == kSelectionDone, "a usable header gives a report", report);
   Require(in.tellg() == 0, "a report reads nothing typed", report);
   CheckReport(view, report);
+  CheckOrdering(view.entries);
 
   if (ReferenceApplies(view)) {
     const std::string literal = reference::Run(text);
