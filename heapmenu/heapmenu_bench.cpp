@@ -1,8 +1,10 @@
 // Throughput of PriorityQueue beside std::priority_queue<int> on the same
 // work: a million random inserts into a queue made for them, then a million
-// deletions of the maximum. Both sides pay for making their storage.
+// deletions of the maximum. Both sides pay for making their storage. Then
+// the cost of a queue with far more places than elements.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,12 @@
 #include <random>
 #include <utility>
 #include <vector>
+
+#ifdef __linux__
+#include <unistd.h>
+
+#include <fstream>
+#endif
 
 #include "priorityqueue.h"
 
@@ -58,6 +66,39 @@ void BM_StdPriorityQueue(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * kElements);
 }
 BENCHMARK(BM_StdPriorityQueue)->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in MiB, where the system tells it.
+double ResidentMiB() {
+#ifdef __linux__
+  std::ifstream statm("/proc/self/statm");
+  double size_pages = 0;
+  double resident_pages = 0;
+  if (statm >> size_pages >> resident_pages) {
+    return resident_pages * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+  }
+#endif
+  return 0;
+}
+
+// The largest queue a user can ask for on a 64-bit system: made, one
+// insert, its maximum, released. Reports the resident memory while the
+// queue holds its element, which should not grow with the places.
+void BM_LargeQueueOneElement(benchmark::State& state) {
+  const auto places = static_cast<std::uint32_t>(state.range(0));
+  double resident = 0;
+  for (auto _ : state) {
+    PriorityQueue queue(places);
+    queue.insert(42);
+    benchmark::DoNotOptimize(queue.max());
+    resident = ResidentMiB();
+  }
+  state.counters["resident_MiB"] = resident;
+}
+BENCHMARK(BM_LargeQueueOneElement)
+    ->Arg(1000)
+    ->Arg(std::min<std::int64_t>(2000000000, PriorityQueue::kMaxCapacity))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
