@@ -48,17 +48,20 @@ endfunction()
 # and package.<name>.heapmenu.worked-run.
 function(add_worked_example_runs name)
   set(root "${PACKAGE_SCRATCH}/${name}/root")
-  cmake_path(SET programs NORMALIZE "${root}/${PROGRAM_INSTALL_DIR}")
+  foreach(program pickfill heapmenu)
+    cmake_path(SET ${program} NORMALIZE
+      "${root}/${PROGRAM_INSTALL_DIR}/${program}${CMAKE_EXECUTABLE_SUFFIX}")
+  endforeach()
   cmake_path(SET examples NORMALIZE "${root}/${DOC_INSTALL_DIR}/examples")
   add_golden_run(package.${name}.pickfill.worked-example
-    PROGRAM "${programs}/pickfill${CMAKE_EXECUTABLE_SUFFIX}"
+    PROGRAM "${pickfill}"
     CASE_DIR "${PROJECT_SOURCE_DIR}/tests/pickfill/worked-example"
     WORK_DIR "${PACKAGE_SCRATCH}/${name}.pickfill"
     RUN_DIR "${examples}"
     WINDOWS_SUCCESS_SUFFIX "${WINDOWS_PAUSE_OUTPUT}"
     LABELS package pickfill)
   add_golden_run(package.${name}.heapmenu.worked-run
-    PROGRAM "${programs}/heapmenu${CMAKE_EXECUTABLE_SUFFIX}"
+    PROGRAM "${heapmenu}"
     CASE_DIR "${PROJECT_SOURCE_DIR}/tests/heapmenu/worked-run"
     WORK_DIR "${PACKAGE_SCRATCH}/${name}.heapmenu"
     LABELS package heapmenu)
