@@ -39,6 +39,12 @@ function(add_package_check name kind)
       -P "${PACKAGE_CHECKER}")
   set_tests_properties(package.${name} PROPERTIES
                        LABELS package FIXTURES_SETUP package.${name})
+  if(NOT kind STREQUAL "install")
+    # CPack first brings the build tree up to date (its preinstall step):
+    # one such build at a time, even under ctest -j.
+    set_tests_properties(package.${name} PROPERTIES
+                         RESOURCE_LOCK "${PROJECT_BINARY_DIR}")
+  endif()
 endfunction()
 
 # add_worked_example_runs(<name>)
