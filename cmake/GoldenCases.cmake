@@ -9,17 +9,20 @@
 
 set(GOLDEN_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunGoldenCase.cmake")
 
-# add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>])
-# Registers one CTest test per case folder, named <target>.golden.<case>.
-# The expectations are the same files on every platform. For a Windows
-# target the runner derives the two documented differences itself: line ends
-# written as CR LF by the text-mode streams, and, when given, the bytes of
-# WINDOWS_SUCCESS_SUFFIX after the output of every run that ends with
-# status 0 (what the console's pause command prints there).
-function(add_golden_cases target case_root)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "WINDOWS_SUCCESS_SUFFIX" "")
-  file(GLOB case_dirs LIST_DIRECTORIES true "${case_root}/*")
-  list(SORT case_dirs)
+# add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
+#                [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>]
+#                [LABELS <label>...])
+# Registers one CTest test that runs PROGRAM (a built target's file, or an
+# installed or unpacked copy of it) through the golden runner against one
+# case folder. For a Windows build the runner derives the two documented
+# differences itself: line ends written as CR LF by the text-mode streams,
+# and, when given, the bytes of WINDOWS_SUCCESS_SUFFIX after the output of
+# every run that ends with status 0 (what the console's pause command prints
+# there). Runs under the cross-compiling emulator, after its setup, when
+# there is one. RUN_DIR: see RunGoldenCase.cmake.
+function(add_golden_run test_name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+    "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")
   set(runner_args "")
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
@@ -32,23 +35,41 @@ function(add_golden_cases target case_root)
            "-DSUCCESS_SUFFIX_FILE=${arg_WINDOWS_SUCCESS_SUFFIX}")
     endif()
   endif()
+  if(arg_RUN_DIR)
+    list(APPEND runner_args "-DRUN_DIR=${arg_RUN_DIR}")
+  endif()
+  add_test(NAME "${test_name}"
+    COMMAND "${CMAKE_COMMAND}"
+      "-DPROGRAM=${arg_PROGRAM}"
+      "-DCASE_DIR=${arg_CASE_DIR}"
+      "-DWORK_DIR=${arg_WORK_DIR}"
+      ${runner_args}
+      -P "${GOLDEN_RUNNER}")
+  set_tests_properties("${test_name}" PROPERTIES LABELS "${arg_LABELS}")
+  if(EMULATOR_FIXTURE)
+    set_property(TEST "${test_name}" APPEND PROPERTY
+                 FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
+  endif()
+endfunction()
+
+# add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>])
+# Registers one CTest test per case folder, named <target>.golden.<case>,
+# labelled golden and <target>, that runs the built <target> in a fresh
+# directory (see add_golden_run).
+function(add_golden_cases target case_root)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "WINDOWS_SUCCESS_SUFFIX" "")
+  file(GLOB case_dirs LIST_DIRECTORIES true "${case_root}/*")
+  list(SORT case_dirs)
   foreach(case_dir IN LISTS case_dirs)
     if(NOT IS_DIRECTORY "${case_dir}")
       continue()
     endif()
     get_filename_component(case_name "${case_dir}" NAME)
-    set(test_name "${target}.golden.${case_name}")
-    add_test(NAME "${test_name}"
-      COMMAND "${CMAKE_COMMAND}"
-        "-DPROGRAM=$<TARGET_FILE:${target}>"
-        "-DCASE_DIR=${case_dir}"
-        "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/golden/${case_name}"
-        ${runner_args}
-        -P "${GOLDEN_RUNNER}")
-    set_tests_properties("${test_name}" PROPERTIES LABELS "golden;${target}")
-    if(EMULATOR_FIXTURE)
-      set_tests_properties("${test_name}" PROPERTIES
-                           FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
-    endif()
+    add_golden_run("${target}.golden.${case_name}"
+      PROGRAM "$<TARGET_FILE:${target}>"
+      CASE_DIR "${case_dir}"
+      WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case_name}"
+      WINDOWS_SUCCESS_SUFFIX "${arg_WINDOWS_SUCCESS_SUFFIX}"
+      LABELS golden ${target})
   endforeach()
 endfunction()

@@ -3,12 +3,18 @@
 #
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch>
 #         [-DEMULATOR=<cmd|arg|...>] [-DLINE_END=CRLF]
-#         [-DSUCCESS_SUFFIX_FILE=<file>] -P RunGoldenCase.cmake
+#         [-DSUCCESS_SUFFIX_FILE=<file>] [-DRUN_DIR=<dir>]
+#         -P RunGoldenCase.cmake
 #
 # LINE_END=CRLF expects every LF of the expected texts written as CR LF, as a
 # text-mode stream on Windows writes it. SUCCESS_SUFFIX_FILE holds bytes that
 # follow the expected standard output of every case that ends with status 0
 # (what a platform's pause command prints after the report).
+#
+# The program runs in a fresh directory under WORK_DIR that holds copies of
+# the case's input files. RUN_DIR names an existing directory to run it in
+# instead, such as an installed example folder; that directory must already
+# hold every input file of the case, byte for byte, and is left as it is.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -66,15 +72,30 @@ function(hex_to_display hex out_var)
 endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-set(cwd "${WORK_DIR}/cwd")
-file(MAKE_DIRECTORY "${cwd}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+if(DEFINED RUN_DIR)
+  set(cwd "${RUN_DIR}")
+else()
+  set(cwd "${WORK_DIR}/cwd")
+  file(MAKE_DIRECTORY "${cwd}")
+endif()
 
-# Case files other than the run's own description go into the working
-# directory, as the program's input files.
+# Case files other than the run's own description are the program's input
+# files: copied into the fresh working directory, or found in RUN_DIR.
 file(GLOB case_files LIST_DIRECTORIES false RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(NOT name MATCHES "^(stdin|expected\\.(out|err|status))$")
+  if(name MATCHES "^(stdin|expected\\.(out|err|status))$")
+    continue()
+  elseif(NOT DEFINED RUN_DIR)
     file(COPY_FILE "${CASE_DIR}/${name}" "${cwd}/${name}")
+  elseif(NOT EXISTS "${cwd}/${name}")
+    message(FATAL_ERROR "${cwd} lacks the case's input file ${name}")
+  else()
+    file(SHA256 "${cwd}/${name}" found_hash)
+    file(SHA256 "${CASE_DIR}/${name}" case_hash)
+    if(NOT found_hash STREQUAL case_hash)
+      message(FATAL_ERROR "${cwd}/${name} differs from ${CASE_DIR}/${name}")
+    endif()
   endif()
 endforeach()
 

@@ -1,0 +1,134 @@
+# Tests of what a user gets, labelled "package": the installed tree or the
+# packages hold exactly the programs and the documents, and the installed or
+# unpacked programs, run where a user runs them, give the worked examples'
+# golden output byte for byte.
+#
+#   native:  package.install (cmake --install into a scratch prefix) and the
+#            installed programs' runs; package.tgz and package.deb (CPack,
+#            then the file lists, and the .deb's control fields);
+#   Windows: package.zip (CPack, unpacked into an empty folder) and the
+#            unpacked programs' runs, pickfill.exe in the unpacked examples
+#            folder, under the emulator like every other Windows case.
+
+set(PACKAGE_CHECKER "${CMAKE_CURRENT_LIST_DIR}/CheckPackage.cmake")
+set(PACKAGE_SCRATCH "${PROJECT_BINARY_DIR}/package-tests")
+
+# add_package_check(<name> <install|TGZ|ZIP|DEB> EXPECTED <file>...
+#                   [PACKAGE_FILE <name>] [CRLF_COPY <file>=<original>]
+#                   [DEB_FIELDS <Field=value>...] [DEB_DEPENDS <package>...])
+# Registers the test package.<name> (see CheckPackage.cmake), which sets up
+# the fixture package.<name> for the runs of what it installed or unpacked
+# into ${PACKAGE_SCRATCH}/<name>/root.
+function(add_package_check name kind)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE_FILE;CRLF_COPY"
+                        "EXPECTED;DEB_FIELDS;DEB_DEPENDS")
+  list(JOIN arg_EXPECTED "|" expected)
+  list(JOIN arg_DEB_FIELDS "|" deb_fields)
+  list(JOIN arg_DEB_DEPENDS "|" deb_depends)
+  add_test(NAME package.${name}
+    COMMAND "${CMAKE_COMMAND}"
+      "-DKIND=${kind}"
+      "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+      "-DWORK_DIR=${PACKAGE_SCRATCH}/${name}"
+      "-DEXPECTED=${expected}"
+      "-DPACKAGE_FILE=${arg_PACKAGE_FILE}"
+      "-DCRLF_COPY=${arg_CRLF_COPY}"
+      "-DDEB_FIELDS=${deb_fields}"
+      "-DDEB_DEPENDS=${deb_depends}"
+      "-DCPACK=${CMAKE_CPACK_COMMAND}"
+      -P "${PACKAGE_CHECKER}")
+  set_tests_properties(package.${name} PROPERTIES
+                       LABELS package FIXTURES_SETUP package.${name})
+  if(NOT kind STREQUAL "install")
+    # CPack first brings the build tree up to date (its preinstall step):
+    # one such build at a time, even under ctest -j.
+    set_tests_properties(package.${name} PROPERTIES
+                         RESOURCE_LOCK "${PROJECT_BINARY_DIR}")
+  endif()
+endfunction()
+
+# add_worked_example_runs(<name>)
+# Runs the programs that package.<name> installed or unpacked on the worked
+# examples: pickfill in the shipped examples folder, heapmenu on the typed
+# answers of the worked run. Registers package.<name>.pickfill.worked-example
+# and package.<name>.heapmenu.worked-run.
+function(add_worked_example_runs name)
+  set(root "${PACKAGE_SCRATCH}/${name}/root")
+  foreach(program pickfill heapmenu)
+    cmake_path(SET ${program} NORMALIZE
+      "${root}/${PROGRAM_INSTALL_DIR}/${program}${CMAKE_EXECUTABLE_SUFFIX}")
+  endforeach()
+  cmake_path(SET examples NORMALIZE "${root}/${DOC_INSTALL_DIR}/examples")
+  add_golden_run(package.${name}.pickfill.worked-example
+    PROGRAM "${pickfill}"
+    CASE_DIR "${PROJECT_SOURCE_DIR}/tests/pickfill/worked-example"
+    WORK_DIR "${PACKAGE_SCRATCH}/${name}.pickfill"
+    RUN_DIR "${examples}"
+    WINDOWS_SUCCESS_SUFFIX "${WINDOWS_PAUSE_OUTPUT}"
+    LABELS package pickfill)
+  add_golden_run(package.${name}.heapmenu.worked-run
+    PROGRAM "${heapmenu}"
+    CASE_DIR "${PROJECT_SOURCE_DIR}/tests/heapmenu/worked-run"
+    WORK_DIR "${PACKAGE_SCRATCH}/${name}.heapmenu"
+    LABELS package heapmenu)
+  set_property(TEST package.${name}.pickfill.worked-example
+                    package.${name}.heapmenu.worked-run
+               APPEND PROPERTY FIXTURES_REQUIRED package.${name})
+endfunction()
+
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(windows_name win32)
+  else()
+    set(windows_name win64)
+  endif()
+  add_package_check(zip ZIP
+    PACKAGE_FILE "${PROJECT_NAME}-${PROJECT_VERSION}-${windows_name}.zip"
+    EXPECTED pickfill.exe heapmenu.exe README.txt examples/3.txt
+    CRLF_COPY "README.txt=${PROJECT_SOURCE_DIR}/README.md")
+  add_worked_example_runs(zip)
+  # Making and listing the ZIP needs no emulator; a short check of the
+  # shipped 32-bit program under 32-bit Wine is the unpacked pickfill.exe
+  # on the worked example.
+  set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
+  set_property(TEST package.zip.pickfill.worked-example
+               APPEND PROPERTY LABELS smoke)
+  return()
+endif()
+
+set(docs "${CMAKE_INSTALL_DOCDIR}/README.md" "${CMAKE_INSTALL_DOCDIR}/examples/3.txt")
+set(programs "${CMAKE_INSTALL_BINDIR}/pickfill" "${CMAKE_INSTALL_BINDIR}/heapmenu")
+
+add_package_check(install install EXPECTED ${programs} ${docs})
+add_worked_example_runs(install)
+
+set(tgz_top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+list(TRANSFORM programs PREPEND "${tgz_top}/" OUTPUT_VARIABLE tgz_programs)
+list(TRANSFORM docs PREPEND "${tgz_top}/" OUTPUT_VARIABLE tgz_docs)
+add_package_check(tgz TGZ
+  PACKAGE_FILE "${tgz_top}.tar.gz"
+  EXPECTED ${tgz_programs} ${tgz_docs})
+
+find_program(DPKG_COMMAND dpkg)
+find_program(DPKG_DEB_COMMAND dpkg-deb)
+if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
+  execute_process(COMMAND "${DPKG_COMMAND}" --print-architecture
+                  OUTPUT_VARIABLE deb_architecture
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(TRANSFORM programs PREPEND "usr/" OUTPUT_VARIABLE deb_programs)
+  list(TRANSFORM docs PREPEND "usr/" OUTPUT_VARIABLE deb_docs)
+  set(deb_depends "")
+  if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
+    set(deb_depends libc6 libstdc++6)
+  endif()
+  add_package_check(deb DEB
+    PACKAGE_FILE "${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb"
+    EXPECTED ${deb_programs} ${deb_docs}
+    DEB_FIELDS "Package=${PROJECT_NAME}" "Version=${PROJECT_VERSION}"
+               "Architecture=${deb_architecture}"
+               "Maintainer=${PACKAGE_MAINTAINER}"
+               "Section=misc" "Priority=optional"
+    DEB_DEPENDS ${deb_depends})
+else()
+  message(STATUS "dpkg-deb not found: the .deb's contents are not tested")
+endif()
