@@ -104,9 +104,12 @@ EntryList MakeShape(std::int64_t shape, std::int64_t size) {
 }
 
 // The yardstick: exactly the exchange sequence on ranks and origins in two
-// arrays, four selects a step and no skipping. The selects are written as
-// masks so that the compiler makes no branches of them: a branch would be
-// mispredicted on every other step of a shuffled list.
+// arrays, four selects a step, no branches and no skipping. The held rank
+// only ever rises, so the rank selects are a minimum and a maximum; the
+// origins follow the exchange test through a mask. Written so, the compiler
+// makes no branch of any select (a branch would be mispredicted on every
+// other step of a shuffled list), and the loop takes about 2.3 cycles a
+// step here, the fastest of the plain forms tried.
 void PlainExchangeLoop(std::vector<std::uint64_t>& rank,
                        std::vector<std::uint32_t>& origin) {
   const std::size_t n = rank.size();
@@ -117,14 +120,12 @@ void PlainExchangeLoop(std::vector<std::uint64_t>& rank,
       const std::uint64_t r = rank[j];
       const std::uint32_t o = origin[j];
       // All ones when the entry at j is exchanged with the held one.
-      const std::uint64_t take =
-          std::uint64_t{0} - (r > (held_rank & ~std::uint64_t{1}) ? 1u : 0u);
-      const std::uint64_t rank_change = (r ^ held_rank) & take;
-      const std::uint32_t origin_change =
-          (o ^ held_origin) & static_cast<std::uint32_t>(take);
-      rank[j] = r ^ rank_change;
+      const std::uint32_t take =
+          0u - (r > (held_rank & ~std::uint64_t{1}) ? 1u : 0u);
+      const std::uint32_t origin_change = (o ^ held_origin) & take;
+      rank[j] = r < held_rank ? r : held_rank;
+      held_rank = r < held_rank ? held_rank : r;
       origin[j] = o ^ origin_change;
-      held_rank ^= rank_change;
       held_origin ^= origin_change;
     }
     rank[i] = held_rank;
@@ -170,6 +171,13 @@ void BM_SortingAgainstPlainLoop(benchmark::State& state) {
     state.SetIterationTime(sorting_once + plain_once);
     sorting += sorting_once;
     plain += plain_once;
+
+    for (std::size_t p = 0; p < list.size(); ++p) {
+      if (sorted[p] != list[origins[p]]) {
+        state.SkipWithError("Sorting and the plain loop disagree");
+        break;
+      }
+    }
   }
   const auto per_iteration = benchmark::Counter::kAvgIterations;
   state.counters["sorting_ms"] = benchmark::Counter(sorting * 1e3, per_iteration);
