@@ -29,6 +29,45 @@ log() {
   echo "emulate-i386: $*"
 }
 
+# The emulator's major version, 0 when it is not installed.
+qemu_major() {
+  local version
+  version=$("$interpreter" --version 2>/dev/null | head -n 1) || true
+  version=${version#*version }
+  echo "${version%%.*}" | grep -x '[0-9]*' || echo 0
+}
+
+# qemu 7.2 looks for room for every mapping without a fixed address one page
+# at a time through the whole 4 GiB of the 32-bit process, and 32-bit Wine
+# maps so much that each of its processes then spends one to two minutes in
+# the emulator before the program's own code starts. Newer releases keep
+# the mappings in a tree (from 8.1); with qemu 10 the same Wine process
+# starts in under a second. Debian 12 ships 7.2 and has 10 in its
+# backports: take that when the installed one is older than 9.
+install_emulator() {
+  install_missing qemu-user-static
+  local major codename
+  major=$(qemu_major)
+  if ((major >= 9)); then
+    log "$interpreter is qemu $major: recent enough"
+    return
+  fi
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [[ -z $codename ]]; then
+    log "$interpreter is qemu $major, and this system names no release for a newer one: each 32-bit Wine process will take about a minute"
+    return
+  fi
+  if ! grep -rqs "${codename}-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    echo "deb http://deb.debian.org/debian ${codename}-backports main" \
+      >"/etc/apt/sources.list.d/${codename}-backports.list"
+    log "added the apt source ${codename}-backports"
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends -t "${codename}-backports" \
+    qemu-user-static
+  log "$interpreter was qemu $major, now qemu $(qemu_major) from ${codename}-backports"
+}
+
 # The probe: a tiny static i386 program, built once, that exits with 0.
 install_missing gcc-i686-linux-gnu
 probe_dir=$(mktemp -d)
@@ -63,7 +102,7 @@ elif runs_32_bit; then
   exit 0
 else
   log "32-bit x86 code does not run here: setting up $interpreter"
-  install_missing qemu-user-static
+  install_emulator
   if [[ ! -e $binfmt/register ]]; then
     mount -t binfmt_misc binfmt_misc "$binfmt"
     log "mounted binfmt_misc on $binfmt"

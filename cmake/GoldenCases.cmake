@@ -50,5 +50,6 @@ function(add_golden_cases target case_root)
       set_tests_properties("${test_name}" PROPERTIES
                            FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
     endif()
+    label_smoke_test("${test_name}")
   endforeach()
 endfunction()
