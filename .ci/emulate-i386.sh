@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Makes this machine run 32-bit x86 Linux programs, and so 32-bit Wine: where
 # the kernel refuses them, it hands i386 ELF files to the user-mode emulator
-# qemu-i386-static through binfmt_misc. Idempotent: it checks first whether
-# 32-bit code runs at all, mounts binfmt_misc only when its register file is
-# absent, and registers nothing when a handler for i386 ELF files is already
-# there (it never changes or removes one). Logs each decision on one line.
+# qemu-i386-static through binfmt_misc. Idempotent: a handler for i386 ELF
+# files that is already registered is left as it is (never changed or
+# removed); otherwise it checks whether 32-bit code runs natively and then
+# does nothing more. Where it does not, it installs the emulator (a recent
+# one, see install_emulator), mounts binfmt_misc only when its register file
+# is absent, and registers the handler. Logs each decision on one line.
 # Needs root (as CI has) for the install, the mount and the registration;
-# exits non-zero when 32-bit code still cannot run afterwards.
+# exits non-zero when 32-bit code still cannot run afterwards. A handler
+# registered with flag F keeps the emulator binary it was registered with,
+# even after the package is upgraded.
 #
 #   bash .ci/emulate-i386.sh
 set -euo pipefail
@@ -34,7 +38,7 @@ qemu_major() {
   local version
   version=$("$interpreter" --version 2>/dev/null | head -n 1) || true
   version=${version#*version }
-  echo "${version%%.*}" | grep -x '[0-9]*' || echo 0
+  echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
 }
 
 # qemu 7.2 looks for room for every mapping without a fixed address one page
@@ -119,7 +123,7 @@ else
 fi
 
 if runs_32_bit; then
-  log "a static i386 program now runs"
+  log "a static i386 program runs"
 else
   log "a static i386 program still does not run" >&2
   exit 1
