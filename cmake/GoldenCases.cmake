@@ -71,5 +71,6 @@ function(add_golden_cases target case_root)
       WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case_name}"
       WINDOWS_SUCCESS_SUFFIX "${arg_WINDOWS_SUCCESS_SUFFIX}"
       LABELS golden ${target})
+    label_smoke_test("${target}.golden.${case_name}")
   endforeach()
 endfunction()

@@ -10,6 +10,7 @@ function(add_unit_tests target program)
       set_tests_properties("${target}" PROPERTIES
                            FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
     endif()
+    label_smoke_test("${target}")
     return()
   endif()
   gtest_discover_tests("${target}" DISCOVERY_MODE PRE_TEST

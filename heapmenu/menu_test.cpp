@@ -224,9 +224,9 @@ TEST(RunHeapMenuTest, EveryPromptIsOnTheScreenBeforeItsAnswerIsRead) {
 }
 
 #if HEAPMENU_CAN_LIMIT_MEMORY
-// The child lowers its address-space limit below the largest slot array
-// and runs a session that asks for it.
-void RunWithoutMemoryForTheSlots() {
+// The child lowers its address-space limit to 1 GiB, below the slot array
+// of `places`, and runs a session that asks for it.
+void RunWithoutMemoryForTheSlots(std::uint32_t places) {
   rlimit limit{};
   getrlimit(RLIMIT_AS, &limit);
   const rlim_t cap = rlim_t{1} << 30;
@@ -234,8 +234,7 @@ void RunWithoutMemoryForTheSlots() {
     limit.rlim_cur = cap;
     setrlimit(RLIMIT_AS, &limit);
   }
-  std::istringstream in(std::to_string(PriorityQueue::kMaxCapacity) +
-                        "\n x rest\n");
+  std::istringstream in(std::to_string(places) + "\n x rest\n");
   std::ostringstream out;
   std::ostringstream err;
   const int status = RunHeapMenu(in, out, err);
@@ -250,7 +249,34 @@ TEST(RunHeapMenuDeathTest, SlotsThatCannotBeAllocatedAreReportedNotAborted) {
   GTEST_SKIP() << "needs POSIX address-space limits, death tests and a "
                   "build without sanitizers";
 #else
-  EXPECT_EXIT(RunWithoutMemoryForTheSlots(),
+  EXPECT_EXIT(RunWithoutMemoryForTheSlots(PriorityQueue::kMaxCapacity),
+              ::testing::ExitedWithCode(kHeapMenuFailed),
+              "Hiba! Nincs eleg memoria\\.\\. \nunread= rest\n");
+#endif
+}
+
+// 1,073,741,823 places need 4 GiB of slots, one byte more than the largest
+// 32-bit size_t: there the size is refused before anything is allocated.
+// With a wider size_t it is a size like any other, so a child whose address
+// space cannot hold the slots reports the allocation instead.
+TEST(RunHeapMenuDeathTest, SizeAboveThe32BitLargestDependsOnTheSizeType) {
+  constexpr std::uint32_t kPlaces = 1073741823;
+  if (sizeof(std::size_t) == 4) {
+    std::istringstream in(std::to_string(kPlaces) + "\n x rest\nnext\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(kHeapMenuDone, RunHeapMenu(in, out, err));
+    EXPECT_EQ(kGreeting, out.str());
+    EXPECT_EQ("Hiba! Ervenytelen meret. \n", err.str());
+    EXPECT_EQ("next\n", Unread(in));
+    return;
+  }
+#if !HEAPMENU_CAN_LIMIT_MEMORY
+  GTEST_SKIP() << "with a size_t of more than 32 bits the slots are "
+                  "allocated; limiting that needs POSIX address-space "
+                  "limits, death tests and a build without sanitizers";
+#else
+  EXPECT_EXIT(RunWithoutMemoryForTheSlots(kPlaces),
               ::testing::ExitedWithCode(kHeapMenuFailed),
               "Hiba! Nincs eleg memoria\\.\\. \nunread= rest\n");
 #endif
