@@ -112,9 +112,12 @@ add_package_check(tgz TGZ
 find_program(DPKG_COMMAND dpkg)
 find_program(DPKG_DEB_COMMAND dpkg-deb)
 if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
-  execute_process(COMMAND "${DPKG_COMMAND}" --print-architecture
-                  OUTPUT_VARIABLE deb_architecture
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(deb_architecture "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+  if(NOT deb_architecture)
+    execute_process(COMMAND "${DPKG_COMMAND}" --print-architecture
+                    OUTPUT_VARIABLE deb_architecture
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
   list(TRANSFORM programs PREPEND "usr/" OUTPUT_VARIABLE deb_programs)
   list(TRANSFORM docs PREPEND "usr/" OUTPUT_VARIABLE deb_docs)
   set(deb_depends "")
