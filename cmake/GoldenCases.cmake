@@ -9,6 +9,17 @@
 
 set(GOLDEN_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunGoldenCase.cmake")
 
+# A run that takes longer than this is taken for a hang. Under an emulator
+# every program start may be slow (32-bit Wine under an old qemu spends one
+# to two minutes in each process, and pickfill's pause starts a second one).
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(golden_timeout 900)
+else()
+  set(golden_timeout 120)
+endif()
+set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
+    "Seconds one golden run may take before it counts as hung.")
+
 # add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
 #                [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>]
 #                [LABELS <label>...])
@@ -23,7 +34,7 @@ set(GOLDEN_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunGoldenCase.cmake")
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")
-  set(runner_args "")
+  set(runner_args "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}")
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
     list(APPEND runner_args "-DEMULATOR=${emulator}")

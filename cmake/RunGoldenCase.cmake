@@ -3,9 +3,11 @@
 #
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch>
 #         [-DEMULATOR=<cmd|arg|...>] [-DLINE_END=CRLF]
-#         [-DSUCCESS_SUFFIX_FILE=<file>] [-DRUN_DIR=<dir>]
+#         [-DSUCCESS_SUFFIX_FILE=<file>] [-DRUN_DIR=<dir>] [-DTIMEOUT=<s>]
 #         -P RunGoldenCase.cmake
 #
+# TIMEOUT (default 120) is how many seconds the run may take before it
+# counts as hung and fails.
 # LINE_END=CRLF expects every LF of the expected texts written as CR LF, as a
 # text-mode stream on Windows writes it. SUCCESS_SUFFIX_FILE holds bytes that
 # follow the expected standard output of every case that ends with status 0
@@ -23,6 +25,9 @@ foreach(required PROGRAM CASE_DIR WORK_DIR)
     message(FATAL_ERROR "RunGoldenCase.cmake needs -D${required}=...")
   endif()
 endforeach()
+if(NOT DEFINED TIMEOUT)
+  set(TIMEOUT 120)
+endif()
 
 # Expected bytes as lower-case hex, so that every byte, 0xF3 included,
 # survives the comparison unchanged.
@@ -118,7 +123,7 @@ execute_process(
   OUTPUT_FILE "${WORK_DIR}/actual.out"
   ERROR_FILE "${WORK_DIR}/actual.err"
   RESULT_VARIABLE actual_status
-  TIMEOUT 120)
+  TIMEOUT ${TIMEOUT})
 
 set(expected_status 0)
 if(EXISTS "${CASE_DIR}/expected.status")
