@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source .ci/install-missing.sh
+source .ci/common.sh
 
 readonly binfmt=/proc/sys/fs/binfmt_misc
 readonly handler=qemu-i386

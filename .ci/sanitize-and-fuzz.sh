@@ -15,12 +15,7 @@ cd "$(dirname "$0")/.."
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-source .ci/install-missing.sh
-
-# Prints how long the step that started at `start` (in SECONDS) took.
-took() {
-  echo "-- $1 took $((SECONDS - $2))s"
-}
+source .ci/common.sh
 
 install_missing cmake g++ make libgtest-dev libgmock-dev \
                 clang libclang-rt-14-dev valgrind

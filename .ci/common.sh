@@ -1,6 +1,7 @@
-# Sourced by the CI scripts: install_missing installs the Debian packages
-# given that are not installed yet, running `apt-get update` once. The flag
+# Sourced by the CI scripts. install_missing installs the Debian packages
+# given that are not installed yet, running `apt-get update` once; the flag
 # is exported, so a script started from another one does not update again.
+# took prints how long a part of the run took.
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -20,4 +21,9 @@ install_missing() {
     fi
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+}
+
+# Prints how long the part that started at `start` (in SECONDS) took.
+took() {
+  echo "-- $1 took $((SECONDS - $2))s"
 }
