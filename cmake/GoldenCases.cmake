@@ -20,6 +20,12 @@ endif()
 set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
     "Seconds one golden run may take before it counts as hung.")
 
+# What the Windows console's pause command prints after pickfill's report
+# when standard input is not a keyboard; Wine's command interpreter by
+# default. A Windows in another language prints its own text.
+set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
+    CACHE FILEPATH "Bytes the console's PAUSE prints with redirected input.")
+
 # add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
 #                [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>]
 #                [LABELS <label>...])
