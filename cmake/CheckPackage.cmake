@@ -4,7 +4,7 @@
 #
 #   cmake -DKIND=<install|TGZ|ZIP|DEB> -DBUILD_DIR=<build> -DWORK_DIR=<dir>
 #         -DEXPECTED=<path|path|...> [-DPACKAGE_FILE=<name>]
-#         [-DCRLF_COPY=<path>=<original>] [-DDEB_FIELDS=<Field=value|...>]
+#         [-DCRLF_COPY=<path>=<original>|...] [-DDEB_FIELDS=<Field=value|...>]
 #         [-DDEB_DEPENDS=<package|...>] [-DCPACK=<cpack>]
 #         -P CheckPackage.cmake
 #
@@ -12,14 +12,16 @@
 # TGZ, ZIP run CPack with that generator on BUILD_DIR's CPackConfig.cmake;
 #          it must make exactly PACKAGE_FILE, which is unpacked into the
 #          empty folder WORK_DIR/root.
-# DEB      makes PACKAGE_FILE the same way and reads its file list with
-#          `dpkg-deb -c`: every entry must belong to root, programs (under
-#          a bin folder) must be executable by all, other files not. Each
+# DEB      makes PACKAGE_FILE the same way and unpacks it there too; each
 #          DEB_FIELDS field of its control data must have the value given,
 #          and its Depends must name every package of DEB_DEPENDS.
+# Programs (under a bin folder) must be executable by all, other files
+# readable by all and executable by none: checked on the archive's own list
+# for TGZ and DEB, whose every entry must also belong to root, and on the
+# files for install.
 # EXPECTED lists the files, relative to the root of the tree (for DEB:
-# without the leading ./). CRLF_COPY names a file of the tree that must be
-# <original> with every line end written as CR LF.
+# without the leading ./). Each CRLF_COPY entry names a file of the tree
+# that must be <original> with every line end written as CR LF.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -65,59 +67,82 @@ else()
 endif()
 
 # The files and folders of the tree, as paths relative to its root.
-if(KIND STREQUAL "DEB")
-  execute_process(COMMAND dpkg-deb -c "${package}" RESULT_VARIABLE status
+set(files "")
+set(dirs "")
+
+# Notes one entry of a listing: a file must be a plain file of the mode a
+# user expects (programs, under a bin folder, executable by all; every
+# other file readable by all and executable by none), owned by root when
+# `owner` is given.
+function(note_entry type mode owner path)
+  if(NOT owner STREQUAL "" AND NOT owner STREQUAL "root/root")
+    fail("${path} belongs to ${owner}, not root/root")
+  endif()
+  if(type STREQUAL "d")
+    list(APPEND dirs "${path}")
+    set(dirs "${dirs}" PARENT_SCOPE)
+    set(failures "${failures}" PARENT_SCOPE)
+    return()
+  endif()
+  list(APPEND files "${path}")
+  set(files "${files}" PARENT_SCOPE)
+  if(path MATCHES "(^|/)bin/[^/]+$")
+    set(wanted_mode "rwxr-xr-x")
+  else()
+    set(wanted_mode "rw-r--r--")
+  endif()
+  if(NOT type STREQUAL "-" OR NOT mode STREQUAL wanted_mode)
+    fail("${path} is ${type}${mode}, not a plain file -${wanted_mode}")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+if(KIND STREQUAL "DEB" OR KIND STREQUAL "TGZ")
+  # An archive's own list, as `tar -tv` writes it, with owners and modes.
+  if(KIND STREQUAL "DEB")
+    set(list_command dpkg-deb -c "${package}")
+    run(dpkg-deb -x "${package}" "${root}")
+  else()
+    set(list_command tar -tvzf "${package}")
+    run("${CMAKE_COMMAND}" -E chdir "${root}"
+        "${CMAKE_COMMAND}" -E tar xf "${package}")
+  endif()
+  execute_process(COMMAND ${list_command} RESULT_VARIABLE status
                   OUTPUT_VARIABLE listing)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "dpkg-deb cannot list ${package}")
+    message(FATAL_ERROR "cannot list ${package}")
   endif()
   string(REGEX MATCHALL "[^\n]+" lines "${listing}")
-  set(files "")
-  set(dirs "")
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^([-dl])([-rwxsStT]+) ([^ ]+) +[0-9]+ [^ ]+ [^ ]+ \\./(.*)$")
+    if(NOT line MATCHES "^([-dl])([-rwxsStT]+) ([^ ]+) +[0-9]+ [^ ]+ [^ ]+ (\\./)?(.*)$")
       fail("unexpected line in the package's list: ${line}")
       continue()
     endif()
     set(type "${CMAKE_MATCH_1}")
     set(mode "${CMAKE_MATCH_2}")
     set(owner "${CMAKE_MATCH_3}")
-    string(REGEX REPLACE "/$" "" path "${CMAKE_MATCH_4}")
-    if(path STREQUAL "")
-      continue()
-    endif()
-    if(NOT owner STREQUAL "root/root")
-      fail("${path} belongs to ${owner}, not root/root")
-    endif()
-    if(type STREQUAL "d")
-      list(APPEND dirs "${path}")
-      continue()
-    endif()
-    list(APPEND files "${path}")
-    if(path MATCHES "(^|/)bin/[^/]+$")
-      set(wanted_mode "rwxr-xr-x")
-    else()
-      set(wanted_mode "rw-r--r--")
-    endif()
-    if(NOT type STREQUAL "-" OR NOT mode STREQUAL wanted_mode)
-      fail("${path} is ${type}${mode}, not a plain file -${wanted_mode}")
+    string(REGEX REPLACE "/$" "" path "${CMAKE_MATCH_5}")
+    if(NOT path STREQUAL "")
+      note_entry("${type}" "${mode}" "${owner}" "${path}")
     endif()
   endforeach()
 else()
-  if(NOT KIND STREQUAL "install")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${package}"
-                    WORKING_DIRECTORY "${root}" RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "cannot unpack ${package}")
-    endif()
+  if(KIND STREQUAL "ZIP")
+    run("${CMAKE_COMMAND}" -E chdir "${root}"
+        "${CMAKE_COMMAND}" -E tar xf "${package}")
   endif()
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${root}"
        "${root}/*")
-  set(files "")
-  set(dirs "")
   foreach(path IN LISTS entries)
     if(IS_DIRECTORY "${root}/${path}")
       list(APPEND dirs "${path}")
+    elseif(KIND STREQUAL "install" AND NOT CMAKE_HOST_WIN32)
+      # Installed by whoever builds: the modes count, not the owner.
+      execute_process(COMMAND stat -c %A "${root}/${path}"
+                      OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+      string(SUBSTRING "${mode}" 0 1 type)
+      string(SUBSTRING "${mode}" 1 -1 mode)
+      note_entry("${type}" "${mode}" "" "${path}")
     else()
       list(APPEND files "${path}")
     endif()
@@ -145,21 +170,27 @@ foreach(dir IN LISTS dirs)
   endif()
 endforeach()
 
-if(DEFINED CRLF_COPY AND CRLF_COPY MATCHES "^([^=]+)=(.+)$")
-  set(copy_name "${CMAKE_MATCH_1}")
-  set(copy "${root}/${CMAKE_MATCH_1}")
-  set(original "${CMAKE_MATCH_2}")
-  if(EXISTS "${copy}")
-    # Byte by byte, so that an odd offset never passes for a line end.
-    file(READ "${original}" want HEX)
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\1 " want "${want}")
-    string(REGEX REPLACE "(0d )?0a " "0d 0a " want "${want}")
-    file(READ "${copy}" got HEX)
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\1 " got "${got}")
-    if(NOT got STREQUAL want)
-      fail("${copy_name} is not ${original} with CR LF line ends")
+if(DEFINED CRLF_COPY)
+  string(REPLACE "|" ";" crlf_copies "${CRLF_COPY}")
+  foreach(crlf_copy IN LISTS crlf_copies)
+    if(NOT crlf_copy MATCHES "^([^=]+)=(.+)$")
+      message(FATAL_ERROR "CRLF_COPY entry without an original: ${crlf_copy}")
     endif()
-  endif()
+    set(copy_name "${CMAKE_MATCH_1}")
+    set(copy "${root}/${CMAKE_MATCH_1}")
+    set(original "${CMAKE_MATCH_2}")
+    if(EXISTS "${copy}")
+      # Byte by byte, so that an odd offset never passes for a line end.
+      file(READ "${original}" want HEX)
+      string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\1 " want "${want}")
+      string(REGEX REPLACE "(0d )?0a " "0d 0a " want "${want}")
+      file(READ "${copy}" got HEX)
+      string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\1 " got "${got}")
+      if(NOT got STREQUAL want)
+        fail("${copy_name} is not ${original} with CR LF line ends")
+      endif()
+    endif()
+  endforeach()
 endif()
 
 if(KIND STREQUAL "DEB")

@@ -1,11 +1,14 @@
 # Tests of what a user gets, labelled "package": the installed tree or the
-# packages hold exactly the programs and the documents, and the installed or
-# unpacked programs, run where a user runs them, give the worked examples'
-# golden output byte for byte.
+# packages hold exactly the programs and the documents, with their modes;
+# the installed or unpacked programs, run where a user runs them, give the
+# worked examples' golden output byte for byte; the README that comes with
+# them shows the input format and every message, and nothing of how the
+# project is built.
 #
 #   native:  package.install (cmake --install into a scratch prefix) and the
 #            installed programs' runs; package.tgz and package.deb (CPack,
-#            then the file lists, and the .deb's control fields);
+#            then the file lists, and the .deb's control fields), the .deb
+#            checked by lintian;
 #   Windows: package.zip (CPack, unpacked into an empty folder) and the
 #            unpacked programs' runs, pickfill.exe in the unpacked examples
 #            folder, under the emulator like every other Windows case.
@@ -14,15 +17,16 @@ set(PACKAGE_CHECKER "${CMAKE_CURRENT_LIST_DIR}/CheckPackage.cmake")
 set(PACKAGE_SCRATCH "${PROJECT_BINARY_DIR}/package-tests")
 
 # add_package_check(<name> <install|TGZ|ZIP|DEB> EXPECTED <file>...
-#                   [PACKAGE_FILE <name>] [CRLF_COPY <file>=<original>]
+#                   [PACKAGE_FILE <name>] [CRLF_COPY <file>=<original>...]
 #                   [DEB_FIELDS <Field=value>...] [DEB_DEPENDS <package>...])
 # Registers the test package.<name> (see CheckPackage.cmake), which sets up
 # the fixture package.<name> for the runs of what it installed or unpacked
 # into ${PACKAGE_SCRATCH}/<name>/root.
 function(add_package_check name kind)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE_FILE;CRLF_COPY"
-                        "EXPECTED;DEB_FIELDS;DEB_DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE_FILE"
+                        "EXPECTED;CRLF_COPY;DEB_FIELDS;DEB_DEPENDS")
   list(JOIN arg_EXPECTED "|" expected)
+  list(JOIN arg_CRLF_COPY "|" crlf_copy)
   list(JOIN arg_DEB_FIELDS "|" deb_fields)
   list(JOIN arg_DEB_DEPENDS "|" deb_depends)
   add_test(NAME package.${name}
@@ -32,7 +36,7 @@ function(add_package_check name kind)
       "-DWORK_DIR=${PACKAGE_SCRATCH}/${name}"
       "-DEXPECTED=${expected}"
       "-DPACKAGE_FILE=${arg_PACKAGE_FILE}"
-      "-DCRLF_COPY=${arg_CRLF_COPY}"
+      "-DCRLF_COPY=${crlf_copy}"
       "-DDEB_FIELDS=${deb_fields}"
       "-DDEB_DEPENDS=${deb_depends}"
       "-DCPACK=${CMAKE_CPACK_COMMAND}"
@@ -76,6 +80,27 @@ function(add_worked_example_runs name)
                APPEND PROPERTY FIXTURES_REQUIRED package.${name})
 endfunction()
 
+# add_readme_check(<name> [<prefix>])
+# Checks the README that package.<name> installed or unpacked under
+# <prefix> (for the .deb: usr) of its tree: it shows
+# every text the programs print, the input file's format and the bundled
+# example, and no build, test or CI instructions (CheckDocumentedMessages).
+function(add_readme_check name)
+  get_filename_component(readme "${USER_README}" NAME)
+  cmake_path(SET readme NORMALIZE
+             "${PACKAGE_SCRATCH}/${name}/root/${ARGN}/${DOC_INSTALL_DIR}/${readme}")
+  file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
+  set(sources ${pickfill_MESSAGE_SOURCES} ${heapmenu_MESSAGE_SOURCES})
+  list(JOIN sources "|" sources)
+  add_test(NAME package.${name}.readme
+    COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}" "-DSOURCES=${sources}"
+            "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
+            "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckDocumentedMessages.cmake")
+  set_tests_properties(package.${name}.readme PROPERTIES
+                       LABELS package FIXTURES_REQUIRED package.${name})
+endfunction()
+
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(windows_name win32)
@@ -84,9 +109,11 @@ if(WIN32)
   endif()
   add_package_check(zip ZIP
     PACKAGE_FILE "${PROJECT_NAME}-${PROJECT_VERSION}-${windows_name}.zip"
-    EXPECTED pickfill.exe heapmenu.exe README.txt examples/3.txt
-    CRLF_COPY "README.txt=${PROJECT_SOURCE_DIR}/README.md")
+    EXPECTED pickfill.exe heapmenu.exe README.txt LICENSE.txt examples/3.txt
+    CRLF_COPY "README.txt=${USER_README_MARKDOWN}"
+              "LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   add_worked_example_runs(zip)
+  add_readme_check(zip)
   # Making and listing the ZIP needs no emulator; a short check of the
   # shipped 32-bit program under 32-bit Wine is the unpacked pickfill.exe
   # on the worked example.
@@ -96,11 +123,17 @@ if(WIN32)
   return()
 endif()
 
-set(docs "${CMAKE_INSTALL_DOCDIR}/README.md" "${CMAKE_INSTALL_DOCDIR}/examples/3.txt")
+set(docs "${CMAKE_INSTALL_DOCDIR}/README.md"
+         "${CMAKE_INSTALL_DOCDIR}/copyright"
+         "${CMAKE_INSTALL_DOCDIR}/changelog.gz"
+         "${CMAKE_INSTALL_DOCDIR}/examples/3.txt"
+         "${CMAKE_INSTALL_MANDIR}/man1/pickfill.1.gz"
+         "${CMAKE_INSTALL_MANDIR}/man1/heapmenu.1.gz")
 set(programs "${CMAKE_INSTALL_BINDIR}/pickfill" "${CMAKE_INSTALL_BINDIR}/heapmenu")
 
 add_package_check(install install EXPECTED ${programs} ${docs})
 add_worked_example_runs(install)
+add_readme_check(install)
 
 set(tgz_top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 list(TRANSFORM programs PREPEND "${tgz_top}/" OUTPUT_VARIABLE tgz_programs)
@@ -127,11 +160,31 @@ if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
   add_package_check(deb DEB
     PACKAGE_FILE "${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb"
     EXPECTED ${deb_programs} ${deb_docs}
+             "usr/share/lintian/overrides/${PROJECT_NAME}"
     DEB_FIELDS "Package=${PROJECT_NAME}" "Version=${PROJECT_VERSION}"
                "Architecture=${deb_architecture}"
                "Maintainer=${PACKAGE_MAINTAINER}"
                "Section=misc" "Priority=optional"
     DEB_DEPENDS ${deb_depends})
+  add_readme_check(deb usr)
+  set(deb_file
+      "${PACKAGE_SCRATCH}/deb/packages/${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb")
+  set(deb_root "${PACKAGE_SCRATCH}/deb/root")
 else()
   message(STATUS "dpkg-deb not found: the .deb's contents are not tested")
+  return()
+endif()
+
+# Debian's own check of the package: nothing at the levels error and
+# warning. lintian-overrides names each tag that is wrong for this package,
+# with the reason.
+find_program(LINTIAN_COMMAND lintian)
+if(LINTIAN_COMMAND)
+  add_test(NAME package.deb.lintian
+           COMMAND "${LINTIAN_COMMAND}" --fail-on error,warning
+                   --display-level ">=info" "${deb_file}")
+  set_tests_properties(package.deb.lintian PROPERTIES
+                       LABELS package FIXTURES_REQUIRED package.deb)
+else()
+  message(STATUS "lintian not found: the .deb is not checked by lintian")
 endif()

@@ -1,13 +1,17 @@
-# What is installed and packaged: the two programs, the README and the
-# bundled example 3.txt; never the tests, benchmarks, fuzz targets or the
-# static libraries the programs are built from.
+# What is installed and packaged: the two programs, the users' README, the
+# licence and the bundled example 3.txt, and on Linux the manual pages and
+# the change log; never the tests, benchmarks, fuzz targets or the static
+# libraries the programs are built from. The documents come from
+# Documentation.cmake.
 #
-# Elsewhere the GNU layout (bin/, share/doc/<project>/), packaged by CPack
-# as a .tar.gz and a .deb. A Windows build installs one flat folder, the
-# way its ZIP unpacks: pickfill.exe, heapmenu.exe, README.txt (the README
-# with CR LF line ends, which every Windows editor shows well) and
-# examples\3.txt, so that `..\pickfill.exe` run in examples prints the
-# worked example's report.
+# Elsewhere the GNU layout (bin/, share/man/man1/, share/doc/<project>/),
+# packaged by CPack as a .tar.gz and a .deb; the licence is the Debian
+# copyright file, the manual pages and the change log are compressed as
+# Debian asks. A Windows build installs one flat folder, the way its ZIP
+# unpacks: pickfill.exe, heapmenu.exe, README.txt and LICENSE.txt (with CR
+# LF line ends, which every Windows editor shows well) and examples\3.txt,
+# so that `..\pickfill.exe` run in examples prints the worked example's
+# report.
 
 include(GNUInstallDirs)
 if(WIN32)
@@ -21,26 +25,28 @@ endif()
 install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/examples/3.txt"
         DESTINATION "${DOC_INSTALL_DIR}/examples")
+install(FILES "${USER_README}" DESTINATION "${DOC_INSTALL_DIR}")
 if(WIN32)
-  set(readme_txt "${PROJECT_BINARY_DIR}/README.txt")
-  add_custom_command(
-    OUTPUT "${readme_txt}"
-    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/README.md"
-            "-DOUTPUT=${readme_txt}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
-    DEPENDS "${PROJECT_SOURCE_DIR}/README.md"
-            "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
-    COMMENT "Writing README.txt with CR LF line ends")
-  add_custom_target(readme_txt ALL DEPENDS "${readme_txt}")
-  install(FILES "${readme_txt}" DESTINATION "${DOC_INSTALL_DIR}")
+  install(FILES "${LICENSE_TEXT}" DESTINATION "${DOC_INSTALL_DIR}")
 else()
-  install(FILES "${PROJECT_SOURCE_DIR}/README.md"
+  install(FILES "${DEBIAN_COPYRIGHT}" "${CHANGELOG_GZ}"
           DESTINATION "${DOC_INSTALL_DIR}")
+  install(FILES ${MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  # lintian's overrides, each with its reason, belong to a system package:
+  # installed only into /usr, as the .deb's files are (CPack installs them
+  # there under DESTDIR), never into a folder of the user's or the .tar.gz.
+  set(lintian_overrides "${PROJECT_SOURCE_DIR}/cmake/lintian-overrides")
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      file(INSTALL \"${lintian_overrides}\"
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\"
+           RENAME \"${PROJECT_NAME}\")
+    endif()")
 endif()
 
 # Packages: `cpack --preset <preset>` or the package workflows.
 set(PACKAGE_MAINTAINER
-    "maintainers <maintainers@users.noreply.c-seed-6d80e004.example>"
+    "pickfill-heapmenu maintainers <maintainers@pickfill-heapmenu.example>"
     CACHE STRING "Maintainer named in the Debian package.")
 set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION

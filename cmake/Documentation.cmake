@@ -1,0 +1,163 @@
+# What users read, made from the sources in doc/ and the licence and change
+# log at the top of the tree, for the install rules in Packaging.cmake:
+#
+#   USER_README        doc/README.md with both manual pages written into it
+#                      (WriteUserReadme.cmake): README.md, and on Windows
+#                      README.txt, a copy with CR LF line ends;
+#   USER_README_MARKDOWN  that README.md on every platform;
+#   LICENSE_TEXT       Windows only: LICENSE.txt, the licence with CR LF;
+#   DEBIAN_COPYRIGHT   elsewhere: the licence in Debian's machine-readable
+#                      copyright format (WriteDebianCopyright.cmake);
+#   CHANGELOG_GZ       elsewhere: CHANGELOG.md, compressed as Debian asks;
+#   MAN_PAGES_GZ       elsewhere: doc/<program>.1, compressed likewise.
+#
+# The target "documentation" makes them with every build. The manual pages'
+# roff is checked in (see ManPage.cmake); with pandoc installed, the target
+# "man-pages" writes it anew from the Markdown. Tests, labelled "docs": each
+# page is what its source makes now (with pandoc), passes groff's warnings,
+# and shows every message its program can print.
+
+set(DOC_DIR "${PROJECT_SOURCE_DIR}/doc")
+set(MAN_PAGE_PROGRAMS pickfill heapmenu)
+# The sources each program's texts are written in.
+set(pickfill_MESSAGE_SOURCES
+    "${PROJECT_SOURCE_DIR}/pickfill/main.cpp"
+    "${PROJECT_SOURCE_DIR}/pickfill/selection.h"
+    "${PROJECT_SOURCE_DIR}/pickfill/selection.cpp")
+set(heapmenu_MESSAGE_SOURCES "${PROJECT_SOURCE_DIR}/heapmenu/menu.cpp")
+
+set(doc_outputs "")
+set(page_sources "")
+foreach(program IN LISTS MAN_PAGE_PROGRAMS)
+  list(APPEND page_sources "${DOC_DIR}/${program}.1.md")
+endforeach()
+
+# The README as Markdown on every platform; a Windows build installs a copy
+# with CR LF line ends as README.txt.
+set(readme_md "${PROJECT_BINARY_DIR}/README.md")
+add_custom_command(
+  OUTPUT "${readme_md}"
+  COMMAND "${CMAKE_COMMAND}" "-DINPUT=${DOC_DIR}/README.md"
+          "-DOUTPUT=${readme_md}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/WriteUserReadme.cmake"
+  DEPENDS "${DOC_DIR}/README.md" ${page_sources}
+          "${PROJECT_SOURCE_DIR}/cmake/WriteUserReadme.cmake"
+  COMMENT "Writing the users' README")
+list(APPEND doc_outputs "${readme_md}")
+set(USER_README_MARKDOWN "${readme_md}")
+if(WIN32)
+  set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
+  add_custom_command(
+    OUTPUT "${USER_README}"
+    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${readme_md}"
+            "-DOUTPUT=${USER_README}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+    DEPENDS "${readme_md}" "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+    COMMENT "Writing README.txt with CR LF line ends")
+  list(APPEND doc_outputs "${USER_README}")
+else()
+  set(USER_README "${readme_md}")
+endif()
+
+if(WIN32)
+  set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
+  add_custom_command(
+    OUTPUT "${LICENSE_TEXT}"
+    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/LICENSE"
+            "-DOUTPUT=${LICENSE_TEXT}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+    DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
+            "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+    COMMENT "Writing LICENSE.txt with CR LF line ends")
+  list(APPEND doc_outputs "${LICENSE_TEXT}")
+else()
+  set(DEBIAN_COPYRIGHT "${PROJECT_BINARY_DIR}/copyright")
+  add_custom_command(
+    OUTPUT "${DEBIAN_COPYRIGHT}"
+    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/LICENSE"
+            "-DOUTPUT=${DEBIAN_COPYRIGHT}" "-DNAME=${PROJECT_NAME}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/WriteDebianCopyright.cmake"
+    DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
+            "${PROJECT_SOURCE_DIR}/cmake/WriteDebianCopyright.cmake"
+    COMMENT "Writing the Debian copyright file")
+  list(APPEND doc_outputs "${DEBIAN_COPYRIGHT}")
+
+  # gzip -9n: the best compression, and neither the file's name nor its
+  # time in the header, so the result depends on the content alone.
+  find_program(GZIP_COMMAND gzip REQUIRED)
+  function(add_gzip_copy source output)
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${GZIP_COMMAND}" -9n -c "${source}" > "${output}"
+      DEPENDS "${source}"
+      COMMENT "Compressing ${source}")
+  endfunction()
+  set(CHANGELOG_GZ "${PROJECT_BINARY_DIR}/changelog.gz")
+  add_gzip_copy("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${CHANGELOG_GZ}")
+  list(APPEND doc_outputs "${CHANGELOG_GZ}")
+  set(MAN_PAGES_GZ "")
+  foreach(program IN LISTS MAN_PAGE_PROGRAMS)
+    set(page_gz "${PROJECT_BINARY_DIR}/man/${program}.1.gz")
+    file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man")
+    add_gzip_copy("${DOC_DIR}/${program}.1" "${page_gz}")
+    list(APPEND MAN_PAGES_GZ "${page_gz}")
+  endforeach()
+  list(APPEND doc_outputs ${MAN_PAGES_GZ})
+endif()
+
+add_custom_target(documentation ALL DEPENDS ${doc_outputs})
+
+find_program(PANDOC_COMMAND pandoc)
+if(PANDOC_COMMAND)
+  set(write_pages "")
+  foreach(program IN LISTS MAN_PAGE_PROGRAMS)
+    list(APPEND write_pages
+         COMMAND "${CMAKE_COMMAND}" -DACTION=write
+                 "-DPANDOC=${PANDOC_COMMAND}"
+                 "-DSOURCE=${DOC_DIR}/${program}.1.md"
+                 "-DPAGE=${DOC_DIR}/${program}.1"
+                 -P "${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake")
+  endforeach()
+  add_custom_target(man-pages ${write_pages}
+                    COMMENT "Writing the manual pages' roff in doc/")
+endif()
+
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
+find_program(GROFF_COMMAND groff)
+foreach(program IN LISTS MAN_PAGE_PROGRAMS)
+  set(page "${DOC_DIR}/${program}.1")
+  if(PANDOC_COMMAND)
+    add_test(NAME docs.${program}.1.current
+             COMMAND "${CMAKE_COMMAND}" -DACTION=current
+                     "-DPANDOC=${PANDOC_COMMAND}"
+                     "-DSOURCE=${DOC_DIR}/${program}.1.md" "-DPAGE=${page}"
+                     "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
+                     -P "${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake")
+    set_tests_properties(docs.${program}.1.current PROPERTIES
+                         LABELS "docs;${program}")
+  endif()
+  if(GROFF_COMMAND)
+    add_test(NAME docs.${program}.1.lint
+             COMMAND "${CMAKE_COMMAND}" -DACTION=lint
+                     "-DGROFF=${GROFF_COMMAND}" "-DPAGE=${page}"
+                     -P "${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake")
+    list(JOIN ${program}_MESSAGE_SOURCES "|" sources)
+    add_test(NAME docs.${program}.1.messages
+             COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
+                     "-DSOURCES=${sources}" "-DGROFF=${GROFF_COMMAND}"
+                     "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
+                     -P "${PROJECT_SOURCE_DIR}/cmake/CheckDocumentedMessages.cmake")
+    set_tests_properties(docs.${program}.1.lint docs.${program}.1.messages
+                         PROPERTIES LABELS "docs;${program}")
+  endif()
+endforeach()
+if(NOT PANDOC_COMMAND)
+  message(STATUS "pandoc not found: the manual pages are not compared with "
+                 "their sources")
+endif()
+if(NOT GROFF_COMMAND)
+  message(STATUS "groff not found: the manual pages are not checked")
+endif()
