@@ -1,6 +1,7 @@
 # Checks that a built Windows program is a console program of the expected
-# object format that imports only DLLs every Windows has, so it runs on a
-# bare system without the compiler's runtime DLLs.
+# object format, marked for the loader's protections (see Hardening.cmake),
+# that imports only DLLs every Windows has, so it runs on a bare system
+# without the compiler's runtime DLLs.
 #
 #   cmake -DOBJDUMP=<objdump> -DPROGRAM=<exe> -DFORMAT=<pei-i386|pei-x86-64>
 #         -P CheckWindowsProgram.cmake
@@ -29,6 +30,22 @@ if(NOT headers MATCHES "Subsystem[ \t]+0+3[ \t]")
   message(FATAL_ERROR "${PROGRAM} is not a console program")
 endif()
 
+# The protections the loader applies: a randomised base address, data that
+# cannot run, and on 64-bit Windows the whole 64-bit address space.
+set(protections DYNAMIC_BASE NX_COMPAT)
+if(FORMAT STREQUAL "pei-x86-64")
+  list(APPEND protections HIGH_ENTROPY_VA)
+endif()
+if(NOT headers MATCHES "\nDllCharacteristics[ \t]+[0-9a-fA-F]+\n(([ \t]+[A-Z_]+\n)*)")
+  message(FATAL_ERROR "${PROGRAM} shows no DllCharacteristics")
+endif()
+set(characteristics "${CMAKE_MATCH_1}")
+foreach(protection IN LISTS protections)
+  if(NOT characteristics MATCHES "[ \t]${protection}\n")
+    message(FATAL_ERROR "${PROGRAM} is not marked ${protection}")
+  endif()
+endforeach()
+
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 foreach(line IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${line}")
@@ -37,4 +54,6 @@ foreach(line IN LISTS imports)
     message(FATAL_ERROR "${PROGRAM} needs ${dll}, which a bare Windows lacks")
   endif()
 endforeach()
-message(STATUS "${PROGRAM}: ${FORMAT} console program, imports ${imports}")
+string(REGEX REPLACE "[ \t\n]+" " " characteristics "${characteristics}")
+message(STATUS "${PROGRAM}: ${FORMAT} console program,${characteristics}"
+               "imports ${imports}")

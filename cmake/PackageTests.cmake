@@ -8,7 +8,7 @@
 #   native:  package.install (cmake --install into a scratch prefix) and the
 #            installed programs' runs; package.tgz and package.deb (CPack,
 #            then the file lists, and the .deb's control fields), the .deb
-#            checked by lintian;
+#            checked by lintian and its programs by hardening-check;
 #   Windows: package.zip (CPack, unpacked into an empty folder) and the
 #            unpacked programs' runs, pickfill.exe in the unpacked examples
 #            folder, under the emulator like every other Windows case.
@@ -187,4 +187,26 @@ if(LINTIAN_COMMAND)
                        LABELS package FIXTURES_REQUIRED package.deb)
 else()
   message(STATUS "lintian not found: the .deb is not checked by lintian")
+endif()
+
+# The protections of Hardening.cmake, read off the packaged programs, with
+# a probe built the same way for the lines that do not apply to them.
+find_program(HARDENING_CHECK_COMMAND hardening-check)
+if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING AND NOT CMAKE_CROSSCOMPILING)
+  add_executable(hardening_probe
+                 "${PROJECT_SOURCE_DIR}/tests/tools/hardening_probe.cpp")
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=Scrt1.o
+                  OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE)
+  add_test(NAME package.deb.hardening
+           COMMAND "${CMAKE_COMMAND}"
+                   "-DHARDENING_CHECK=${HARDENING_CHECK_COMMAND}"
+                   "-DPROGRAMS=${deb_root}/usr/bin/pickfill|${deb_root}/usr/bin/heapmenu"
+                   "-DPROBE=$<TARGET_FILE:hardening_probe>"
+                   "-DREADELF=${CMAKE_READELF}" "-DSTART_FILE=${start_file}"
+                   -P "${PROJECT_SOURCE_DIR}/cmake/CheckHardening.cmake")
+  set_tests_properties(package.deb.hardening PROPERTIES
+                       LABELS package FIXTURES_REQUIRED package.deb)
+elseif(NOT HARDENING_CHECK_COMMAND)
+  message(STATUS "hardening-check not found: the programs' hardening is "
+                 "not checked")
 endif()
