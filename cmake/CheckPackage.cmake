@@ -10,11 +10,13 @@
 #
 # install  runs `cmake --install BUILD_DIR --prefix WORK_DIR/root`.
 # TGZ, ZIP run CPack with that generator on BUILD_DIR's CPackConfig.cmake;
-#          it must make exactly PACKAGE_FILE, which is unpacked into the
-#          empty folder WORK_DIR/root.
+#          it must make exactly PACKAGE_FILE, whose members must be in
+#          name order (those of a .tar.gz belonging to root), and which is
+#          unpacked into the empty folder WORK_DIR/root.
 # DEB      makes PACKAGE_FILE the same way and reads its file list with
-#          `dpkg-deb -c`: every entry must belong to root, programs (under
-#          a bin folder) must be executable by all, other files not. Each
+#          `dpkg-deb -c`: in name order, every entry must belong to root,
+#          programs (under a bin folder) must be executable by all, other
+#          files not. Each
 #          DEB_FIELDS field of its control data must have the value given,
 #          and its Depends must name every package of DEB_DEPENDS.
 # EXPECTED lists the files, relative to the root of the tree (for DEB:
@@ -64,6 +66,23 @@ else()
   set(package "${out}/${PACKAGE_FILE}")
 endif()
 
+# The members of an archive, in the order it holds them.
+if(KIND MATCHES "^(TGZ|ZIP)$")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tvf "${package}"
+                  OUTPUT_VARIABLE listing)
+  string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+  set(members "")
+  foreach(line IN LISTS lines)
+    # "<mode> <links> <owner> <group> <size> <day> <month> <time> <name>"
+    string(REGEX MATCH "^[^ ]+ +[0-9]+ ([^ ]+) +([^ ]+) +[0-9]+ [^ ]+ [^ ]+ [^ ]+ (.*)$"
+           _ "${line}")
+    list(APPEND members "${CMAKE_MATCH_3}")
+    if(KIND STREQUAL "TGZ" AND NOT "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}" STREQUAL "root root")
+      fail("${CMAKE_MATCH_3} belongs to ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}, not root")
+    endif()
+  endforeach()
+endif()
+
 # The files and folders of the tree, as paths relative to its root.
 if(KIND STREQUAL "DEB")
   execute_process(COMMAND dpkg-deb -c "${package}" RESULT_VARIABLE status
@@ -74,6 +93,7 @@ if(KIND STREQUAL "DEB")
   string(REGEX MATCHALL "[^\n]+" lines "${listing}")
   set(files "")
   set(dirs "")
+  set(members "")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "^([-dl])([-rwxsStT]+) ([^ ]+) +[0-9]+ [^ ]+ [^ ]+ \\./(.*)$")
       fail("unexpected line in the package's list: ${line}")
@@ -86,6 +106,7 @@ if(KIND STREQUAL "DEB")
     if(path STREQUAL "")
       continue()
     endif()
+    list(APPEND members "${path}")
     if(NOT owner STREQUAL "root/root")
       fail("${path} belongs to ${owner}, not root/root")
     endif()
@@ -122,6 +143,15 @@ else()
       list(APPEND files "${path}")
     endif()
   endforeach()
+endif()
+
+# Name order, whatever order the file system listed the staged files in.
+if(NOT KIND STREQUAL "install")
+  set(sorted ${members})
+  list(SORT sorted)
+  if(NOT members STREQUAL sorted)
+    fail("the members are not in name order: ${members}")
+  endif()
 endif()
 
 string(REPLACE "|" ";" expected "${EXPECTED}")
