@@ -10,13 +10,14 @@
 #
 # install  runs `cmake --install BUILD_DIR --prefix WORK_DIR/root`.
 # TGZ, ZIP run CPack with that generator on BUILD_DIR's CPackConfig.cmake;
-#          it must make exactly PACKAGE_FILE, whose members must be in
-#          name order (those of a .tar.gz belonging to root), and which is
+#          it must make exactly PACKAGE_FILE, and SHA256SUMS beside it with
+#          the one line "<SHA-256>  PACKAGE_FILE". The package's members
+#          must be in name order; those of a .tar.gz belong to root. It is
 #          unpacked into the empty folder WORK_DIR/root.
-# DEB      makes PACKAGE_FILE the same way and reads its file list with
-#          `dpkg-deb -c`: in name order, every entry must belong to root,
-#          programs (under a bin folder) must be executable by all, other
-#          files not. Each
+# DEB      makes PACKAGE_FILE and SHA256SUMS the same way and reads its
+#          file list with `dpkg-deb -c`: in name order, every entry must
+#          belong to root, programs (under a bin folder) must be executable
+#          by all, other files not. Each
 #          DEB_FIELDS field of its control data must have the value given,
 #          and its Depends must name every package of DEB_DEPENDS.
 # EXPECTED lists the files, relative to the root of the tree (for DEB:
@@ -60,10 +61,19 @@ else()
   run("${CPACK}" -G "${KIND}" --config "${BUILD_DIR}/CPackConfig.cmake"
       -B "${out}")
   file(GLOB made LIST_DIRECTORIES false RELATIVE "${out}" "${out}/*")
-  if(NOT made STREQUAL PACKAGE_FILE)
-    message(FATAL_ERROR "CPack made \"${made}\", not ${PACKAGE_FILE}")
+  set(wanted "${PACKAGE_FILE}" SHA256SUMS)
+  list(SORT made)
+  list(SORT wanted)
+  if(NOT made STREQUAL wanted)
+    message(FATAL_ERROR "CPack made \"${made}\", not ${PACKAGE_FILE} "
+                        "and SHA256SUMS")
   endif()
   set(package "${out}/${PACKAGE_FILE}")
+  file(SHA256 "${package}" hash)
+  file(READ "${out}/SHA256SUMS" sums)
+  if(NOT sums STREQUAL "${hash}  ${PACKAGE_FILE}\n")
+    fail("SHA256SUMS is \"${sums}\", not the line \"${hash}  ${PACKAGE_FILE}\"")
+  endif()
 endif()
 
 # The members of an archive, in the order it holds them.

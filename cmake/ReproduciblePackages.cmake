@@ -1,6 +1,6 @@
-# Packages that anyone can rebuild byte for byte from the same sources.
-# Included by Packaging.cmake before its install rules and before CPack,
-# on every platform.
+# Packages that anyone can rebuild byte for byte from the same sources, and
+# their checksums. Included by Packaging.cmake before its install rules and
+# before CPack, on every platform.
 #
 # CPack 3.25 packs what it stages with the staged files' modes, and sets
 # every member's times to SOURCE_DATE_EPOCH when its environment has that
@@ -19,7 +19,9 @@
 #                                   the .zip anew, members in name order,
 #                                   owned by root (.tar.gz) or by nobody
 #                                   (.zip), and the .deb's ar members with
-#                                   mode 0644.
+#                                   mode 0644;
+#   cpack/WriteChecksums.cmake     (after packing) lists every package the
+#                                   run made in SHA256SUMS beside them.
 # The compiled programs themselves are made reproducible by
 # ReproducibleBuild.cmake.
 
@@ -34,4 +36,5 @@ set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack/ProjectConfig.cma
 list(APPEND CPACK_PRE_BUILD_SCRIPTS
      "${CMAKE_CURRENT_LIST_DIR}/cpack/NormalizeStaging.cmake")
 list(APPEND CPACK_POST_BUILD_SCRIPTS
-     "${CMAKE_CURRENT_LIST_DIR}/cpack/CanonicalPackages.cmake")
+     "${CMAKE_CURRENT_LIST_DIR}/cpack/CanonicalPackages.cmake"
+     "${CMAKE_CURRENT_LIST_DIR}/cpack/WriteChecksums.cmake")
