@@ -71,10 +71,13 @@ function(source_date_epoch out_var source_dir)
     if(releases)
       list(GET releases 0 newest)
       string(REGEX MATCH "([0-9]+)-([0-9]+)-([0-9]+)$" date "${newest}")
-      # Leading zeros would read as octal in math(EXPR).
-      string(REGEX REPLACE "^0" "" month "${CMAKE_MATCH_2}")
-      string(REGEX REPLACE "^0" "" day "${CMAKE_MATCH_3}")
-      _source_date_days_from_civil("${CMAKE_MATCH_1}" "${month}" "${day}" days)
+      set(year "${CMAKE_MATCH_1}")
+      set(month "${CMAKE_MATCH_2}")
+      set(day "${CMAKE_MATCH_3}")
+      # Without leading zeros, which math(EXPR) might not read as decimal.
+      string(REGEX REPLACE "^0" "" month "${month}")
+      string(REGEX REPLACE "^0" "" day "${day}")
+      _source_date_days_from_civil("${year}" "${month}" "${day}" days)
       math(EXPR seconds "${days} * 86400")
       set(${out_var} "${seconds}" PARENT_SCOPE)
       return()
@@ -87,3 +90,9 @@ function(source_date_epoch out_var source_dir)
     "\"## <version> - <YYYY-MM-DD>\". Set SOURCE_DATE_EPOCH to the release's "
     "time in seconds since 1970.")
 endfunction()
+
+# `cmake -DSOURCE_DIR=<dir> -P SourceDate.cmake` prints the date for <dir>.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  source_date_epoch(epoch "${SOURCE_DIR}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${epoch}")
+endif()
