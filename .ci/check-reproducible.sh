@@ -59,8 +59,8 @@ delivered() {
   local dir=$1
   (
     cd "$dir"
-    find pickfill heapmenu -maxdepth 1 -type f \
-      \( -name pickfill -o -name heapmenu -o -name '*.exe' \)
+    find pickfill heapmenu -maxdepth 1 -type f \( -name pickfill \
+      -o -name heapmenu -o -name pickfill.exe -o -name heapmenu.exe \)
     find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
       -o -name '*.zip' -o -name SHA256SUMS \) -printf '%P\n'
   ) | LC_ALL=C sort
