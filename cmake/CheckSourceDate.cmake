@@ -6,6 +6,7 @@
 #     for dates across month, leap-day and century rules;
 #   - the last commit's time at the top of a git checkout, before the
 #     changelog; the changelog in a folder below the top, not the commit;
+#     an error for a .git that gives no commit time;
 #   - SOURCE_DATE_EPOCH before both; refused when it is not a number;
 #   - an error when nothing gives a date.
 #
@@ -64,6 +65,12 @@ set(dir "${SCRATCH}/nothing")
 file(MAKE_DIRECTORY "${dir}")
 file(WRITE "${dir}/CHANGELOG.md" "# Changes\n\n## Unreleased\n")
 expect_date("no date" "${dir}" "error: No source date")
+
+# A .git that gives no commit time, beside a dated changelog.
+set(dir "${SCRATCH}/unreadable-checkout")
+file(WRITE "${dir}/.git" "not a git folder\n")
+file(WRITE "${dir}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
+expect_date("unreadable checkout" "${dir}" "error: git gives no time")
 
 if(GIT)
   set(repo "${SCRATCH}/checkout")

@@ -9,7 +9,7 @@
 #   1. the environment's SOURCE_DATE_EPOCH, when it is set (it must be a
 #      whole number);
 #   2. when <source-dir> is the top of a git work tree: the time of its
-#      last commit;
+#      last commit (an error when it has a .git but git cannot tell);
 #   3. otherwise the date recorded in the sources: the release date of the
 #      newest entry of <source-dir>/CHANGELOG.md, the first line of the form
 #      "## <version> - <YYYY-MM-DD>", at 00:00 UTC.
@@ -62,6 +62,14 @@ function(source_date_epoch out_var source_dir)
         return()
       endif()
     endif()
+  endif()
+
+  # Another date than the commit's would make other bytes unnoticed.
+  if(EXISTS "${source_dir}/.git")
+    message(FATAL_ERROR
+      "${source_dir} is a git checkout, but git gives no time of a last "
+      "commit for it (is git installed, and does it trust the folder's "
+      "owner?). Set SOURCE_DATE_EPOCH to that time, or let git read it.")
   endif()
 
   set(changelog "${source_dir}/CHANGELOG.md")
