@@ -208,7 +208,9 @@ qemu_major() {
 # the emulator before the program's own code starts. Newer releases keep
 # the mappings in a tree (from 8.1); with qemu 10 the same Wine process
 # starts in under a second. Debian 12 ships 7.2 and has 10 in its
-# backports: take that when the installed one is older than 9.
+# backports: take that when the installed one is older than 9, adding the
+# backports source from the machine's own mirror (backports_source) when
+# no source names the backports yet.
 install_emulator() {
   install_missing qemu-user-static
   local major codename
