@@ -13,10 +13,30 @@
 # even after the package is upgraded.
 #
 #   bash .ci/emulate-i386.sh
+#   bash .ci/emulate-i386.sh --print-backports-source [--apt-dir <dir>]
+#                            [--codename <release>]
+#
+# --print-backports-source only prints the apt source entry for the
+# release's backports that the install would add (see backports_source),
+# and does nothing else. --apt-dir names the apt folder to read instead of
+# /etc/apt, --codename the release instead of this system's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source .ci/common.sh
+
+apt_dir=/etc/apt
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+print_backports_source=""
+while (($#)); do
+  case $1 in
+    --print-backports-source) print_backports_source=1 ;;
+    --apt-dir) apt_dir=${2:?--apt-dir needs a folder}; shift ;;
+    --codename) codename=${2:?--codename needs a release name}; shift ;;
+    *) echo "emulate-i386: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 readonly binfmt=/proc/sys/fs/binfmt_misc
 readonly handler=qemu-i386
@@ -33,6 +53,147 @@ log() {
   echo "emulate-i386: $*"
 }
 
+# The files apt reads its sources from, in its order: sources.list, then
+# the *.list and *.sources files of sources.list.d in name order. Files
+# with other names (such as *.disabled or *.save) are not read.
+apt_source_files() {
+  local file
+  [[ -f $apt_dir/sources.list ]] && echo "$apt_dir/sources.list"
+  for file in "$apt_dir"/sources.list.d/*; do
+    case $file in
+      *.list | *.sources) [[ -f $file ]] && echo "$file" ;;
+    esac
+  done
+  return 0
+}
+
+# Prints the address (URI), a tab and the keyring option's value (maybe
+# empty) of the first entry of a one-line source file (deb [options] uri
+# suite component...) that names the Debian archive for $codename: type
+# deb, suite exactly $codename, component main. Comments and other types
+# (deb-src) are skipped.
+one_line_entry() {
+  awk -v suite="$codename" '
+    { sub(/#.*/, "") }
+    $1 != "deb" { next }
+    {
+      line = $0
+      sub(/^[ \t]*deb[ \t]+/, "", line)
+      keyring = ""
+      if (substr(line, 1, 1) == "[") {
+        end = index(line, "]")
+        if (end == 0) next
+        count = split(substr(line, 2, end - 2), options, /[ \t]+/)
+        for (i = 1; i <= count; i++)
+          if (tolower(options[i]) ~ /^signed-by=/)
+            keyring = substr(options[i], 11)
+        line = substr(line, end + 1)
+      }
+      sub(/^[ \t]+/, "", line)
+      count = split(line, words, /[ \t]+/)
+      if (count < 3 || words[2] != suite || words[1] ~ /^cdrom:/) next
+      for (i = 3; i <= count; i++)
+        if (words[i] == "main") { print words[1] "\t" keyring; exit }
+    }' "$1"
+}
+
+# Prints the first address (URI) and then the Signed-By field as written
+# (its continuation lines included, maybe empty) of the first stanza of a
+# deb822 source file that names the Debian archive for $codename: Types
+# with deb, Suites with exactly $codename, Components with main, and not
+# Enabled: no.
+deb822_entry() {
+  awk -v suite="$codename" '
+    function has(list, word,   count, i, items) {
+      count = split(list, items, /[ \t]+/)
+      for (i = 1; i <= count; i++) if (items[i] == word) return 1
+      return 0
+    }
+    BEGIN { RS = ""; FS = "\n" }
+    {
+      split("", field)
+      key = ""
+      for (i = 1; i <= NF; i++) {
+        if ($i ~ /^#/) continue
+        if ($i ~ /^[ \t]/) {
+          if (key != "") field[key] = field[key] "\n" $i
+          continue
+        }
+        colon = index($i, ":")
+        if (colon == 0) { key = ""; continue }
+        key = tolower(substr($i, 1, colon - 1))
+        value = substr($i, colon + 1)
+        sub(/^[ \t]+/, "", value)
+        sub(/[ \t]+$/, "", value)
+        field[key] = value
+      }
+      if (tolower(field["enabled"]) == "no") next
+      if (!has(field["types"], "deb") || !has(field["suites"], suite) ||
+          !has(field["components"], "main")) next
+      split(field["uris"], uris, /[ \t\n]+/)
+      if (uris[1] == "" || uris[1] ~ /^cdrom:/) next
+      print uris[1]
+      print field["signed-by"]
+      exit
+    }' "$1"
+}
+
+# Sets backports_file and backports_entry: the source file to add and the
+# entry for ${codename}-backports, component main. It copies the address
+# and the keyring (signed-by) of the first entry that names the Debian
+# archive for the release itself (type deb, suite exactly $codename,
+# component main), in the order apt reads them, and is written in that
+# entry's format (a one-line .list file or a deb822 .sources file). Entries
+# for other suites (such as the security archive's <codename>-security),
+# other archives (whose suites are named otherwise, or that have no main
+# component), disabled entries and files that apt does not read are
+# skipped. Fails when no entry qualifies.
+backports_source() {
+  local file found uri keyring
+  backports_file=""
+  backports_entry=""
+  if [[ -z $codename ]]; then
+    log "this system names no release, so there are no backports for it" >&2
+    return 1
+  fi
+  while IFS= read -r file; do
+    if [[ $file == *.sources ]]; then
+      found=$(deb822_entry "$file")
+      [[ -n $found ]] || continue
+      uri=${found%%$'\n'*}
+      keyring=${found#*$'\n'}
+      backports_file=$apt_dir/sources.list.d/${codename}-backports.sources
+      backports_entry="Types: deb
+URIs: $uri
+Suites: ${codename}-backports
+Components: main"
+      # A key written into the stanza starts on the next line.
+      if [[ $keyring == $'\n'* ]]; then
+        backports_entry+=$'\nSigned-By:'"$keyring"
+      elif [[ -n $keyring ]]; then
+        backports_entry+=$'\nSigned-By: '"$keyring"
+      fi
+    else
+      found=$(one_line_entry "$file")
+      [[ -n $found ]] || continue
+      uri=${found%%$'\t'*}
+      keyring=${found#*$'\t'}
+      backports_file=$apt_dir/sources.list.d/${codename}-backports.list
+      backports_entry="deb ${keyring:+[signed-by=$keyring] }$uri ${codename}-backports main"
+    fi
+    log "the ${codename}-backports source follows the entry for $codename in $file" >&2
+    return 0
+  done < <(apt_source_files)
+  log "no enabled source in $apt_dir names the Debian archive for $codename (type deb, suite $codename, component main): cannot add ${codename}-backports" >&2
+  return 1
+}
+
+if [[ -n $print_backports_source ]]; then
+  backports_source || exit 1
+  printf '%s\n' "$backports_entry"
+  exit 0
+fi
+
 # The emulator's major version, 0 when it is not installed.
 qemu_major() {
   local version
@@ -47,7 +208,9 @@ qemu_major() {
 # the emulator before the program's own code starts. Newer releases keep
 # the mappings in a tree (from 8.1); with qemu 10 the same Wine process
 # starts in under a second. Debian 12 ships 7.2 and has 10 in its
-# backports: take that when the installed one is older than 9.
+# backports: take that when the installed one is older than 9, adding the
+# backports source from the machine's own mirror (backports_source) when
+# no source names the backports yet.
 install_emulator() {
   install_missing qemu-user-static
   local major codename
@@ -56,15 +219,16 @@ install_emulator() {
     log "$interpreter is qemu $major: recent enough"
     return
   fi
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   if [[ -z $codename ]]; then
     log "$interpreter is qemu $major, and this system names no release for a newer one: each 32-bit Wine process will take about a minute"
     return
   fi
-  if ! grep -rqs "${codename}-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    echo "deb http://deb.debian.org/debian ${codename}-backports main" \
-      >"/etc/apt/sources.list.d/${codename}-backports.list"
-    log "added the apt source ${codename}-backports"
+  local files
+  mapfile -t files < <(apt_source_files)
+  if ((${#files[@]} == 0)) || ! grep -qs "${codename}-backports" "${files[@]}"; then
+    backports_source || exit 1
+    printf '%s\n' "$backports_entry" >"$backports_file"
+    log "added the apt source ${codename}-backports: $backports_file"
   fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends -t "${codename}-backports" \

@@ -10,9 +10,12 @@
 #
 # install  runs `cmake --install BUILD_DIR --prefix WORK_DIR/root`.
 # TGZ, ZIP run CPack with that generator on BUILD_DIR's CPackConfig.cmake;
-#          it must make exactly PACKAGE_FILE, which is unpacked into the
-#          empty folder WORK_DIR/root.
-# DEB      makes PACKAGE_FILE the same way and unpacks it there too; each
+#          it must make exactly PACKAGE_FILE, and SHA256SUMS beside it with
+#          the one line "<SHA-256>  PACKAGE_FILE". The package's members
+#          must be in name order. It is unpacked into the empty folder
+#          WORK_DIR/root.
+# DEB      makes PACKAGE_FILE and SHA256SUMS the same way, and is unpacked
+#          there too; each
 #          DEB_FIELDS field of its control data must have the value given,
 #          and its Depends must name every package of DEB_DEPENDS.
 # Programs (under a bin folder) must be executable by all, other files
@@ -60,10 +63,34 @@ else()
   run("${CPACK}" -G "${KIND}" --config "${BUILD_DIR}/CPackConfig.cmake"
       -B "${out}")
   file(GLOB made LIST_DIRECTORIES false RELATIVE "${out}" "${out}/*")
-  if(NOT made STREQUAL PACKAGE_FILE)
-    message(FATAL_ERROR "CPack made \"${made}\", not ${PACKAGE_FILE}")
+  set(wanted "${PACKAGE_FILE}" SHA256SUMS)
+  list(SORT made)
+  list(SORT wanted)
+  if(NOT made STREQUAL wanted)
+    message(FATAL_ERROR "CPack made \"${made}\", not ${PACKAGE_FILE} "
+                        "and SHA256SUMS")
   endif()
   set(package "${out}/${PACKAGE_FILE}")
+  file(SHA256 "${package}" hash)
+  file(READ "${out}/SHA256SUMS" sums)
+  if(NOT sums STREQUAL "${hash}  ${PACKAGE_FILE}\n")
+    fail("SHA256SUMS is \"${sums}\", not the line \"${hash}  ${PACKAGE_FILE}\"")
+  endif()
+endif()
+
+# The members of a ZIP, in the order it holds them (those of a .tar.gz and a
+# .deb are read below, with their owners and modes).
+set(members "")
+if(KIND STREQUAL "ZIP")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tvf "${package}"
+                  OUTPUT_VARIABLE listing)
+  string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+  foreach(line IN LISTS lines)
+    # "<mode> <links> <owner> <group> <size> <day> <month> <time> <name>"
+    string(REGEX MATCH "^[^ ]+ +[0-9]+ [^ ]+ +[^ ]+ +[0-9]+ [^ ]+ [^ ]+ [^ ]+ (.*)$"
+           _ "${line}")
+    list(APPEND members "${CMAKE_MATCH_1}")
+  endforeach()
 endif()
 
 # The files and folders of the tree, as paths relative to its root.
@@ -123,6 +150,7 @@ if(KIND STREQUAL "DEB" OR KIND STREQUAL "TGZ")
     set(owner "${CMAKE_MATCH_3}")
     string(REGEX REPLACE "/$" "" path "${CMAKE_MATCH_5}")
     if(NOT path STREQUAL "")
+      list(APPEND members "${path}")
       note_entry("${type}" "${mode}" "${owner}" "${path}")
     endif()
   endforeach()
@@ -147,6 +175,15 @@ else()
       list(APPEND files "${path}")
     endif()
   endforeach()
+endif()
+
+# Name order, whatever order the file system listed the staged files in.
+if(NOT KIND STREQUAL "install")
+  set(sorted ${members})
+  list(SORT sorted)
+  if(NOT members STREQUAL sorted)
+    fail("the members are not in name order: ${members}")
+  endif()
 endif()
 
 string(REPLACE "|" ";" expected "${EXPECTED}")

@@ -47,16 +47,18 @@ endif()
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
-add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security
-                    -Wdate-time)
-add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+set(hardening_flags -fstack-protector-strong -Wformat
+                    -Werror=format-security -Wdate-time)
 foreach(flag -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "HAVE${flag}" have_flag)
   check_cxx_compiler_flag("${flag}" ${have_flag})
   if(${have_flag})
-    add_compile_options("${flag}")
+    list(APPEND hardening_flags "${flag}")
   endif()
 endforeach()
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${hardening_flags}>")
+add_compile_definitions(
+  "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:_FORTIFY_SOURCE=2>")
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES CXX)

@@ -13,6 +13,9 @@
 # so that `..\pickfill.exe` run in examples prints the worked example's
 # report.
 
+# Packages that rebuild byte for byte, and their SHA256SUMS.
+include(ReproduciblePackages)
+
 include(GNUInstallDirs)
 if(WIN32)
   set(PROGRAM_INSTALL_DIR .)

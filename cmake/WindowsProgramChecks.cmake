@@ -1,7 +1,9 @@
 # Checks of the built Windows programs that need no emulator, labelled
 # "static": each program's object format, console subsystem and DLL
-# imports (CheckWindowsProgram.cmake). Included by the top level after the
-# programs; adds nothing to other builds.
+# imports (CheckWindowsProgram.cmake), and its version information and
+# manifest as windres reads them back (CheckWindowsResources.cmake).
+# Included by the top level after the programs; adds nothing to other
+# builds.
 
 if(NOT (BUILD_TESTING AND WIN32 AND CMAKE_OBJDUMP))
   return()
@@ -18,6 +20,12 @@ foreach(program pickfill heapmenu)
                    "-DPROGRAM=$<TARGET_FILE:${program}>"
                    "-DFORMAT=${windows_format}"
                    -P "${CMAKE_CURRENT_LIST_DIR}/CheckWindowsProgram.cmake")
-  set_tests_properties(${program}.windows-program PROPERTIES
-                       LABELS "static;${program}")
+  add_test(NAME ${program}.windows-resources
+           COMMAND "${CMAKE_COMMAND}" "-DWINDRES=${CMAKE_RC_COMPILER}"
+                   "-DPROGRAM=$<TARGET_FILE:${program}>"
+                   "-DVERSION=${PROJECT_VERSION}"
+                   "-DFORMAT=${windows_format}"
+                   -P "${CMAKE_CURRENT_LIST_DIR}/CheckWindowsResources.cmake")
+  set_tests_properties(${program}.windows-program ${program}.windows-resources
+                       PROPERTIES LABELS "static;${program}")
 endforeach()

@@ -1,0 +1,106 @@
+# The one time that every time stamp of a delivery is set to, so that two
+# builds of the same sources give the same bytes: the SOURCE_DATE_EPOCH of
+# reproducible builds, in seconds since 1970-01-01 00:00 UTC. Included by
+# the scripts CPack runs (see ReproduciblePackages.cmake) and by the test of
+# this function.
+#
+# source_date_epoch(<out-var> <source-dir>)
+# Sets <out-var> to the first of:
+#   1. the environment's SOURCE_DATE_EPOCH, when it is set (it must be a
+#      whole number);
+#   2. when <source-dir> is the top of a git work tree: the time of its
+#      last commit (an error when it has a .git but git cannot tell);
+#   3. otherwise the date recorded in the sources: the release date of the
+#      newest entry of <source-dir>/CHANGELOG.md, the first line of the form
+#      "## <version> - <YYYY-MM-DD>", at 00:00 UTC.
+# Stops with an error when none of them gives a time.
+
+# Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
+function(_source_date_days_from_civil year month day out_var)
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 9")
+  else()
+    math(EXPR month "${month} - 3")
+  endif()
+  # Whole 400-year eras since year 0; the dates of interest lie after it.
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  set(${out_var} "${days}" PARENT_SCOPE)
+endfunction()
+
+function(source_date_epoch out_var source_dir)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+      message(FATAL_ERROR
+        "SOURCE_DATE_EPOCH is \"$ENV{SOURCE_DATE_EPOCH}\", not a whole number of seconds")
+    endif()
+    set(${out_var} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
+    return()
+  endif()
+
+  find_program(SOURCE_DATE_GIT git)
+  if(SOURCE_DATE_GIT)
+    execute_process(
+      COMMAND "${SOURCE_DATE_GIT}" -C "${source_dir}" rev-parse --show-toplevel
+      RESULT_VARIABLE status OUTPUT_VARIABLE top
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    file(REAL_PATH "${source_dir}" source_real)
+    if(status EQUAL 0)
+      file(REAL_PATH "${top}" top)
+    endif()
+    if(status EQUAL 0 AND top STREQUAL source_real)
+      execute_process(
+        COMMAND "${SOURCE_DATE_GIT}" -C "${source_dir}" log -1 --format=%ct
+        RESULT_VARIABLE status OUTPUT_VARIABLE commit_time
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      if(status EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
+        set(${out_var} "${commit_time}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endif()
+
+  # Another date than the commit's would make other bytes unnoticed.
+  if(EXISTS "${source_dir}/.git")
+    message(FATAL_ERROR
+      "${source_dir} is a git checkout, but git gives no time of a last "
+      "commit for it (is git installed, and does it trust the folder's "
+      "owner?). Set SOURCE_DATE_EPOCH to that time, or let git read it.")
+  endif()
+
+  set(changelog "${source_dir}/CHANGELOG.md")
+  if(EXISTS "${changelog}")
+    file(STRINGS "${changelog}" releases
+         REGEX "^## [^ ]+ - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+    if(releases)
+      list(GET releases 0 newest)
+      string(REGEX MATCH "([0-9]+)-([0-9]+)-([0-9]+)$" date "${newest}")
+      set(year "${CMAKE_MATCH_1}")
+      set(month "${CMAKE_MATCH_2}")
+      set(day "${CMAKE_MATCH_3}")
+      # Without leading zeros, which math(EXPR) might not read as decimal.
+      string(REGEX REPLACE "^0" "" month "${month}")
+      string(REGEX REPLACE "^0" "" day "${day}")
+      _source_date_days_from_civil("${year}" "${month}" "${day}" days)
+      math(EXPR seconds "${days} * 86400")
+      set(${out_var} "${seconds}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+
+  message(FATAL_ERROR
+    "No source date for ${source_dir}: SOURCE_DATE_EPOCH is not set, it is "
+    "not the top of a git checkout, and CHANGELOG.md has no line "
+    "\"## <version> - <YYYY-MM-DD>\". Set SOURCE_DATE_EPOCH to the release's "
+    "time in seconds since 1970.")
+endfunction()
+
+# `cmake -DSOURCE_DIR=<dir> -P SourceDate.cmake` prints the date for <dir>.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  source_date_epoch(epoch "${SOURCE_DIR}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${epoch}")
+endif()
