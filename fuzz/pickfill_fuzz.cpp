@@ -123,8 +123,14 @@ void CheckOrdering(const EntryList& entries) {
     for (const Entry& entry : sorted) {
       shown += entry.name + ' ' + std::to_string(entry.weight) + '\n';
     }
-    fuzz::Require(sorted == plain,
-                  "the ordering equals the plain exchange sort's", shown);
+    // Names compared as std::string: Entry's operator== uses NameEquals,
+    // which the ordering under test relies on too.
+    const bool same = std::equal(
+        sorted.begin(), sorted.end(), plain.begin(), plain.end(),
+        [](const Entry& a, const Entry& b) {
+          return a.name == b.name && a.weight == b.weight;
+        });
+    fuzz::Require(same, "the ordering equals the plain exchange sort's", shown);
   }
 }
 

@@ -14,12 +14,19 @@
 
 namespace {
 
+// Expectations compare names as std::string, never through NameEquals (or
+// Entry's operator==, which uses it), so that a fault in the comparison the
+// operations rely on cannot hide behind the same comparison in the test.
 std::string Show(const EntryList& list) {
   std::string text;
   for (const Entry& e : list) {
     text += "(" + e.name + "," + std::to_string(e.weight) + ") ";
   }
   return text;
+}
+
+bool SameFields(const Entry& a, const Entry& b) {
+  return a.name == b.name && a.weight == b.weight;
 }
 
 TEST(SearchTest, FindsTheLowestPositionBelowTheCount) {
@@ -69,7 +76,7 @@ TEST(ReplaceTest, ExchangesBothFieldsTogether) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.expected, Replace(list, c.i, c.j));
+    EXPECT_EQ(Show(c.expected), Show(Replace(list, c.i, c.j)));
   }
 }
 
@@ -193,7 +200,10 @@ TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
           Sorting(list, static_cast<std::int32_t>(list.size()), key);
       ASSERT_EQ(expected.size(), sorted.size());
       for (std::size_t p = 0; p < expected.size(); ++p) {
-        ASSERT_EQ(expected[p], sorted[p]) << "position " << p << " key " << key;
+        ASSERT_EQ(expected[p].name, sorted[p].name)
+            << "position " << p << " key " << key;
+        ASSERT_EQ(expected[p].weight, sorted[p].weight)
+            << "position " << p << " key " << key;
       }
     }
   }
@@ -210,11 +220,10 @@ TEST(SortingTest, SkipsLongStretchesThatCannotExchange) {
   list[size - 1] = {"C", 7};
   const EntryList sorted =
       Sorting(list, static_cast<std::int32_t>(size), "C");
-  EXPECT_EQ((Entry{"C", 7}), sorted[0]);
-  EXPECT_EQ((Entry{"B", 7}), sorted[1]);
-  EXPECT_EQ((Entry{"C", -4}), sorted[size - 1]);
+  EXPECT_EQ(Show({{"C", 7}, {"B", 7}}), Show({sorted[0], sorted[1]}));
+  EXPECT_EQ(Show({{"C", -4}}), Show({sorted[size - 1]}));
   EXPECT_TRUE(std::all_of(sorted.begin() + 2, sorted.end() - 1,
-                          [](const Entry& e) { return e == Entry{}; }));
+                          [](const Entry& e) { return SameFields(e, Entry{}); }));
 }
 
 TEST(CheckingTest, LooksAtEveryEntryForC) {
@@ -277,11 +286,10 @@ TEST_P(RandomListTest, MatchesTheLiteralVersion) {
           EXPECT_EQ(key, before.name);
         }
       }
-      EXPECT_TRUE(std::is_permutation(
-          sorted.begin(), sorted.begin() + covered, list.begin(),
-          [](const Entry& a, const Entry& b) { return a == b; }));
+      EXPECT_TRUE(std::is_permutation(sorted.begin(), sorted.begin() + covered,
+                                      list.begin(), SameFields));
       EXPECT_TRUE(std::equal(sorted.begin() + covered, sorted.end(),
-                             list.begin() + covered));
+                             list.begin() + covered, SameFields));
     }
     EXPECT_EQ(reference::Checking(list), Checking(list));
   }
