@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "near_misses.h"
 #include "reference.h"
 
 namespace {
@@ -58,6 +59,27 @@ TEST(SearchTest, FindsTheLowestPositionBelowTheCount) {
 TEST(SearchTest, EmptyKeyMatchesOnlyAnEmptyName) {
   EXPECT_EQ(2, Search("", EntryList{{"A", 0}, {" ", 0}, {"", 0}}, 3));
   EXPECT_EQ(-1, Search("L", EntryList{{"l", 0}, {"LL", 0}, {"L ", 0}}, 3));
+}
+
+// Only the exact bytes of a key count as that key: a name one byte away
+// (same length with one byte changed, a byte more or less) is found by no
+// search, is not preferred by the ordering, and is no "C" to Checking.
+TEST(KeyNameTest, NamesOneByteAwayAreNotTheKey) {
+  for (const std::string& key : KeyNames()) {
+    for (const std::string& near : NearMisses(key)) {
+      SCOPED_TRACE("key " + key + ", name " + near);
+      EXPECT_EQ(1, Search(key, {{near, 0}, {key, 0}}, 2));
+      EXPECT_EQ(Show({{"A", 1}, {near, 1}}),
+                Show(Sorting({{"A", 1}, {near, 1}}, 2, key)));
+      if (key == "C") {
+        EXPECT_FALSE(Checking({{"A", 1}, {near, 1}}));
+      }
+    }
+    SCOPED_TRACE("key " + key + " itself");
+    EXPECT_EQ(0, Search(key, {{key, 0}, {key, 0}}, 2));
+    EXPECT_EQ(Show({{key, 1}, {"A", 1}}),
+              Show(Sorting({{"A", 1}, {key, 1}}, 2, key)));
+  }
 }
 
 TEST(ReplaceTest, ExchangesBothFieldsTogether) {
@@ -121,6 +143,13 @@ TEST(SortingTest, FollowsTheExchangeSequence) {
       {"extremes of the weight range",
        {{"A", INT32_MIN}, {"B", INT32_MAX}, {"C", 0}}, 3, "C",
        {{"B", INT32_MAX}, {"C", 0}, {"A", INT32_MIN}}},
+      {"equal weights, names that differ after the first byte, a heavier "
+       "entry behind them",
+       {{"AB", 1}, {"AC", 1}, {"D", 5}}, 3, "C",
+       {{"D", 5}, {"AC", 1}, {"AB", 1}}},
+      {"equal weights, long names that differ in the last byte",
+       {{"Feldolgozva", 2}, {"Feldolgozvb", 2}, {"X", 3}}, 3, "R",
+       {{"X", 3}, {"Feldolgozvb", 2}, {"Feldolgozva", 2}}},
       {"empty list", {}, 3, "C", {}},
   };
   for (const auto& c : cases) {

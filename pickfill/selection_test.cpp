@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "near_misses.h"
 #include "reference.h"
 
 // Under AddressSanitizer an allocation that fails ends the process instead
@@ -112,6 +114,34 @@ TEST(SelectionTest, SumsBeyond32BitsAreExact) {
     const Outcome o = RunOver(c.file, "");
     EXPECT_EQ(kSelectionDone, o.status);
     EXPECT_EQ(c.expected, o.out);
+  }
+}
+
+// Files in which an entry's name decides the report: held back as "L",
+// preferred as "C" or "R", skipped as "Feldolgozva". The name stands at
+// "%s"; taking it for the key would change which entries are picked, their
+// order or the total. Every name one byte away from the key must give the
+// literal version's report, which compares names as std::string.
+TEST(SelectionTest, NamesOneByteFromAKeyAreOtherNames) {
+  const struct {
+    const char* key;
+    const char* file;  // the name at %s
+  } cases[] = {
+      {"L", "2 9\n%s 5\nB 4\n"},         // held back behind B, or not
+      {"C", "2 4\nA 3\n%s 3\n"},         // ahead of A at equal weight, or not
+      {"R", "3 5\nC 9\nA 2\n%s 2\n"},   // ahead of A once no C is left
+      {"Feldolgozva", "1 10\n%s 3\n"},  // skipped by the walk, or picked
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.file;
+    const std::size_t at = file.find("%s");
+    for (const std::string& near : NearMisses(c.key)) {
+      const std::string text = file.substr(0, at) + near + file.substr(at + 2);
+      SCOPED_TRACE(text);
+      const Outcome o = RunOver(text, "");
+      EXPECT_EQ(kSelectionDone, o.status);
+      EXPECT_EQ(reference::Run(text), o.out);
+    }
   }
 }
 
