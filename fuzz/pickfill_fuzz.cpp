@@ -14,10 +14,14 @@
 //   - the ordering of the list as read, with "C" and with "R" preferred,
 //     equals the plain exchange sort's entry by entry;
 //   - on small files the literal version accepts, the whole report equals
-//     the literal version's byte for byte.
-// A declared count above kMaxDeclared is rewritten in the bytes before the
-// run (the plain exchange sort the ordering is checked against is
-// quadratic), never cut in the program.
+//     the literal version's byte for byte;
+//   - a UTF-8 byte-order mark put before a file that does not start with
+//     one changes nothing: the same status, output and reading of what is
+//     typed. The run skips one such mark at the start, so the harness reads
+//     the file after a mark it starts with.
+// A declared count above kMaxDeclared is rewritten in the bytes (after a
+// leading mark) before the run (the plain exchange sort the ordering is
+// checked against is quadratic), never cut in the program.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +45,7 @@ constexpr std::int32_t kMaxDeclared = 300;
 constexpr std::int32_t kMaxDeclaredForReference = 64;
 
 const std::string kProcessed = "Feldolgozva";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 // Returns the file text with a declared count above kMaxDeclared replaced by
 // its remainder modulo kMaxDeclared + 1; every other byte stays.
@@ -112,6 +117,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
   }
   pieces.push_back(text.substr(from));
   return pieces;
+}
+
+// One selection run over `text`, with "x rest" typed.
+struct Outcome {
+  int status = 0;
+  std::string report;
+  std::string rest_of_input;
+};
+
+Outcome RunOver(const std::string& text) {
+  std::istringstream file(text);
+  std::istringstream in("x rest");
+  std::ostringstream out;
+  Outcome outcome;
+  outcome.status = RunSelection(file, in, out);
+  outcome.report = out.str();
+  std::getline(in, outcome.rest_of_input, '\0');
+  return outcome;
 }
 
 void CheckOrdering(const EntryList& entries) {
@@ -192,34 +215,47 @@ void CheckReport(const FileView& view, const std::string& report) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using fuzz::Require;
-  const std::string text =
-      BoundedText(std::string(reinterpret_cast<const char*>(data), size));
-  const FileView view = Read(text);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const bool marked = bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  // The file as the run reads it, after the mark.
+  const std::string body =
+      BoundedText(marked ? bytes.substr(kByteOrderMark.size()) : bytes);
+  const std::string text = marked ? kByteOrderMark + body : body;
+  const FileView view = Read(body);
 
-  std::istringstream file(text);
-  std::istringstream in("x rest");
-  std::ostringstream out;
-  const int status = RunSelection(file, in, out);
-  const std::string report = out.str();
-
-  Require(status == kSelectionDone || status == kSelectionFailed,
+  const Outcome outcome = RunOver(text);
+  const std::string& report = outcome.report;
+  Require(outcome.status == kSelectionDone ||
+              outcome.status == kSelectionFailed,
           "the status is 0 or 1", report);
+  if (!marked) {
+    const Outcome with_mark = RunOver(kByteOrderMark + text);
+    Require(with_mark.status == outcome.status &&
+                with_mark.report == report &&
+                with_mark.rest_of_input == outcome.rest_of_input,
+            "a byte-order mark before the file changes nothing",
+            "status " + std::to_string(outcome.status) + "\n" + report +
+                "\n--- with the mark: status " +
+                std::to_string(with_mark.status) + "\n" + with_mark.report);
+  }
   if (!view.usable) {
-    Require(status == kSelectionFailed, "an unusable header fails", report);
+    Require(outcome.status == kSelectionFailed, "an unusable header fails",
+            report);
     Require(report == std::string(kFileUnusableMessage) + "\n",
             "an unusable header prints only its message", report);
-    std::string rest;
-    std::getline(in, rest, '\0');
-    Require(rest == " rest", "the failure waits for one character", rest);
+    Require(outcome.rest_of_input == " rest",
+            "the failure waits for one character", outcome.rest_of_input);
     return 0;
   }
-  Require(status == kSelectionDone, "a usable header gives a report", report);
-  Require(in.tellg() == 0, "a report reads nothing typed", report);
+  Require(outcome.status == kSelectionDone, "a usable header gives a report",
+          report);
+  Require(outcome.rest_of_input == "x rest", "a report reads nothing typed",
+          report);
   CheckReport(view, report);
   CheckOrdering(view.entries);
 
   if (ReferenceApplies(view)) {
-    const std::string literal = reference::Run(text);
+    const std::string literal = reference::Run(body);
     Require(report == literal, "the report equals the literal version's",
             report + "\n--- the literal version's\n" + literal);
   }
