@@ -114,17 +114,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::ostringstream out;
   std::ostringstream err;
   const int status = RunHeapMenu(in, out, err);
+  const std::string output = out.str();
+  const std::string errors = err.str();
   const Transcript model = Model(typed);
 
-  const std::string both = "status " + std::to_string(status) +
-                           "\n--- output\n" + out.str() + "\n--- errors\n" +
-                           err.str() + "\n--- the model's output\n" +
-                           model.out + "\n--- the model's errors\n" + model.err;
+  // Put together only for a broken property.
+  const auto both = [&] {
+    return "status " + std::to_string(status) + "\n--- output\n" + output +
+           "\n--- errors\n" + errors + "\n--- the model's output\n" +
+           model.out + "\n--- the model's errors\n" + model.err;
+  };
   Require(status == kHeapMenuDone || status == kHeapMenuFailed,
           "the status is 0 or 1", both);
-  Require(err.str() == model.err,
+  Require(errors == model.err,
           "every error message matches the model queue's state", both);
-  Require(out.str() == model.out,
+  Require(output == model.out,
           "every shown value is the model queue's maximum", both);
   Require(status == model.status, "the status matches the model's", both);
   return 0;
