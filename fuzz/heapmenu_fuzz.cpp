@@ -7,8 +7,10 @@
 // That makes every value shown by choices 3 and 4 the model's maximum, and
 // every queue error agree with the model's state: full only at the
 // capacity, empty only with nothing held, an invalid size only for a size
-// of 0 or less. Runs whose size answer is above kMaxPlaces are skipped, so
-// that no run allocates or walks a queue larger than a quick run allows.
+// of 0 or less or above the largest. Runs whose size answer is above
+// kMaxPlaces and at most the largest size are skipped, so that no run
+// allocates or walks a queue larger than a quick run allows; a size above
+// the largest is refused before anything is allocated, and is run.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -22,6 +24,10 @@
 namespace {
 
 constexpr std::int32_t kMaxPlaces = 10000;
+// The largest number of places a queue may have, as documented: its slots
+// must fit a 32-bit int and, in 32-bit builds, their bytes a 32-bit size_t.
+constexpr std::int32_t kLargestSize =
+    sizeof(void*) == 4 ? 1073741822 : 2147483646;
 
 constexpr char kGreeting[] =
     "\nPrioritasos (v. elsobbsegi) sor megvalositasa kupaccal\n"
@@ -45,7 +51,7 @@ Transcript Model(const std::string& typed) {
   t.out = kGreeting;
   std::int32_t places = 0;
   if (!(in >> places)) places = 0;
-  if (places <= 0) {
+  if (places <= 0 || places > kLargestSize) {
     t.err = "Hiba! Ervenytelen meret. \n";
     return t;
   }
@@ -107,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   {
     std::istringstream probe(typed);
     std::int32_t places = 0;
-    if (probe >> places && places > kMaxPlaces) return -1;
+    if (probe >> places && places > kMaxPlaces && places <= kLargestSize) {
+      return -1;
+    }
   }
 
   std::istringstream in(typed);
