@@ -11,8 +11,9 @@
 //   - the picked weights add up to the printed total, which never exceeds
 //     the capacity once anything is picked, nor when the capacity is 0 or
 //     more;
-//   - the ordering of the list as read, with "C" and with "R" preferred,
-//     equals the plain exchange sort's entry by entry;
+//   - on lists of up to kMaxDeclaredForOrdering entries, the ordering of
+//     the list as read, with "C" and with "R" preferred, equals the plain
+//     exchange sort's entry by entry;
 //   - on small files the literal version accepts, the whole report equals
 //     the literal version's byte for byte;
 //   - a UTF-8 byte-order mark put before a file that does not start with
@@ -22,8 +23,7 @@
 //     skips one such mark at the start, so the harness reads the file after
 //     a mark it starts with.
 // A declared count above kMaxDeclared is rewritten in the bytes (after a
-// leading mark) before the run (the plain exchange sort the ordering is
-// checked against is quadratic), never cut in the program.
+// leading mark) before the run, never cut in the program.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,13 +40,15 @@
 
 namespace {
 
-// The run, the report's checks and the plain exchange sort (quadratic) take
-// lists of up to kMaxDeclared entries, and the literal version (which copies
-// the whole list on every step) those of up to kMaxDeclaredForReference,
-// so that a run takes a small fraction of a millisecond: the common input
-// is cheap, and the fuzzer tries many. Longer lists of the ordering are the
-// unit tests' part.
+// Bounds that keep the common input cheap, so that the fuzzer tries many:
+// the run and the report's checks take lists of up to kMaxDeclared entries,
+// the comparison with the plain exchange sort (quadratic, and two more
+// orderings) those of up to kMaxDeclaredForOrdering, and the literal
+// version (which copies the whole list on every step) and the byte-order
+// mark's second run those of up to kMaxDeclaredForReference. Longer lists
+// of the ordering are the unit tests' part.
 constexpr std::int32_t kMaxDeclared = 48;
+constexpr std::int32_t kMaxDeclaredForOrdering = 32;
 constexpr std::int32_t kMaxDeclaredForReference = 16;
 
 const std::string kProcessed = "Feldolgozva";
@@ -279,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Require(outcome.rest_of_input == "x rest", "a report reads nothing typed",
           report);
   CheckReport(view, report);
-  CheckOrdering(view.entries);
+  if (view.declared <= kMaxDeclaredForOrdering) CheckOrdering(view.entries);
 
   if (ReferenceApplies(view)) {
     const std::string literal = reference::Run(body);
