@@ -128,6 +128,11 @@ class TerminalRun {
       execl(PICKFILL_PROGRAM, PICKFILL_PROGRAM, static_cast<char*>(nullptr));
       _exit(127);
     }
+    if (pid_ < 0) {
+      close(pipe_fds[0]);
+      close(pipe_fds[1]);
+      return;
+    }
     // The test reads what the program writes into the pipe, or writes
     // nothing into the pipe the program reads; the other end is the
     // program's.
