@@ -45,8 +45,8 @@ namespace {
 // the comparison with the plain exchange sort (quadratic, and two more
 // orderings) those of up to kMaxDeclaredForOrdering, and the literal
 // version (which copies the whole list on every step) and the byte-order
-// mark's second run those of up to kMaxDeclaredForReference. Longer lists
-// of the ordering are the unit tests' part.
+// mark's second run those of up to kMaxDeclaredForReference. The unit
+// tests compare the ordering of lists of thousands of entries.
 constexpr std::int32_t kMaxDeclared = 48;
 constexpr std::int32_t kMaxDeclaredForOrdering = 32;
 constexpr std::int32_t kMaxDeclaredForReference = 16;
