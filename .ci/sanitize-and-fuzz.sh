@@ -3,8 +3,11 @@
 # should not, in three steps:
 #   1. the asan workflow: every unit test and golden case, programs included,
 #      built and run under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   2. the fuzz workflow, then each libFuzzer target for FUZZ_SECONDS
-#      (default 60) from a seed corpus of the golden inputs;
+#   2. the fuzz workflow (every golden input and every input of the
+#      committed corpora once through the targets' checks), then each
+#      libFuzzer target for FUZZ_SECONDS (default 60) with its dictionary,
+#      seeded from the golden inputs and its committed corpus
+#      fuzz/corpus/<target>; what it finds stays in build/fuzz;
 #   3. every golden case once more, the release programs run under
 #      valgrind's memcheck through the golden runner.
 # Installs what it needs when missing. Runs from any directory, reads no
@@ -26,7 +29,8 @@ cmake --workflow --preset asan
 took asan "$start"
 
 start=$SECONDS
-echo "== fuzz: the targets over the golden inputs, then ${fuzz_seconds}s each"
+echo "== fuzz: the targets over the golden inputs and their corpora," \
+     "then ${fuzz_seconds}s each"
 cmake --workflow --preset fuzz
 fuzz_failed=()
 for target in pickfill_fuzz heapmenu_fuzz; do

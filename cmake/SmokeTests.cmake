@@ -1,8 +1,9 @@
 # The "smoke" label of the 32-bit Windows build: both unit-test programs and
 # the golden cases that show what only the Windows programs do (CR LF line
-# ends, the pause after the report, the 32-bit limits). Where 32-bit Wine
-# runs under a CPU emulator every program start can be slow: CI runs these
-# first (ctest -L smoke), and the rest only when they went fast enough.
+# ends, a file saved by a Windows editor with a byte-order mark, the pause
+# after the report, the 32-bit limits). Where 32-bit Wine runs under a CPU
+# emulator every program start can be slow: CI runs these first
+# (ctest -L smoke), and the rest only when they went fast enough.
 #
 # Included once by the top level, before the programs' tests are added:
 # SMOKE_TESTS names the tests, add_unit_tests and add_golden_cases label
@@ -20,6 +21,7 @@ if(BUILD_TESTING AND WIN32 AND CMAKE_CROSSCOMPILING
       heapmenu_test
       pickfill.golden.worked-example
       pickfill.golden.crlf-worked-example
+      pickfill.golden.bom-crlf-worked-example
       pickfill.golden.missing-file
       pickfill.golden.count-too-large-for-memory
       heapmenu.golden.worked-run

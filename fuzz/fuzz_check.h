@@ -32,14 +32,27 @@ inline std::string Escaped(const std::string& bytes) {
   return text;
 }
 
-// Ends the process when `holds` is false, after writing the broken property
-// and `context` (the run's output, say) to standard error. Throws nothing.
-inline void Require(bool holds, const char* property,
-                    const std::string& context) {
-  if (holds) return;
+// Ends the process after writing the broken property and `context` (the
+// run's output, say) to standard error.
+[[noreturn]] inline void Fail(const char* property,
+                              const std::string& context) {
   std::fprintf(stderr, "\n*** property violated: %s\n--- context\n%s\n---\n",
                property, Escaped(context).c_str());
   std::abort();
+}
+
+// Ends the process when `holds` is false, as Fail does. Throws nothing.
+inline void Require(bool holds, const char* property,
+                    const std::string& context) {
+  if (!holds) Fail(property, context);
+}
+
+// As above, for a context that takes work to put together: `make_context`
+// returns it, and is called only when the property does not hold.
+template <typename MakeContext>
+auto Require(bool holds, const char* property, MakeContext make_context)
+    -> decltype(std::string(make_context()), void()) {
+  if (!holds) Fail(property, make_context());
 }
 
 }  // namespace fuzz

@@ -7,8 +7,10 @@
 // That makes every value shown by choices 3 and 4 the model's maximum, and
 // every queue error agree with the model's state: full only at the
 // capacity, empty only with nothing held, an invalid size only for a size
-// of 0 or less. Runs whose size answer is above kMaxPlaces are skipped, so
-// that no run allocates or walks a queue larger than a quick run allows.
+// of 0 or less or above the largest. Runs whose size answer is above
+// kMaxPlaces and at most the largest size are skipped, so that no run
+// allocates or walks a queue larger than a quick run allows; a size above
+// the largest is refused before anything is allocated, and is run.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -22,6 +24,10 @@
 namespace {
 
 constexpr std::int32_t kMaxPlaces = 10000;
+// The largest number of places a queue may have, as documented: its slots
+// must fit a 32-bit int and, in 32-bit builds, their bytes a 32-bit size_t.
+constexpr std::int32_t kLargestSize =
+    sizeof(void*) == 4 ? 1073741822 : 2147483646;
 
 constexpr char kGreeting[] =
     "\nPrioritasos (v. elsobbsegi) sor megvalositasa kupaccal\n"
@@ -45,7 +51,7 @@ Transcript Model(const std::string& typed) {
   t.out = kGreeting;
   std::int32_t places = 0;
   if (!(in >> places)) places = 0;
-  if (places <= 0) {
+  if (places <= 0 || places > kLargestSize) {
     t.err = "Hiba! Ervenytelen meret. \n";
     return t;
   }
@@ -107,24 +113,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   {
     std::istringstream probe(typed);
     std::int32_t places = 0;
-    if (probe >> places && places > kMaxPlaces) return -1;
+    if (probe >> places && places > kMaxPlaces && places <= kLargestSize) {
+      return -1;
+    }
   }
 
   std::istringstream in(typed);
   std::ostringstream out;
   std::ostringstream err;
   const int status = RunHeapMenu(in, out, err);
+  const std::string output = out.str();
+  const std::string errors = err.str();
   const Transcript model = Model(typed);
 
-  const std::string both = "status " + std::to_string(status) +
-                           "\n--- output\n" + out.str() + "\n--- errors\n" +
-                           err.str() + "\n--- the model's output\n" +
-                           model.out + "\n--- the model's errors\n" + model.err;
+  // Put together only for a broken property.
+  const auto both = [&] {
+    return "status " + std::to_string(status) + "\n--- output\n" + output +
+           "\n--- errors\n" + errors + "\n--- the model's output\n" +
+           model.out + "\n--- the model's errors\n" + model.err;
+  };
   Require(status == kHeapMenuDone || status == kHeapMenuFailed,
           "the status is 0 or 1", both);
-  Require(err.str() == model.err,
+  Require(errors == model.err,
           "every error message matches the model queue's state", both);
-  Require(out.str() == model.out,
+  Require(output == model.out,
           "every shown value is the model queue's maximum", both);
   Require(status == model.status, "the status matches the model's", both);
   return 0;

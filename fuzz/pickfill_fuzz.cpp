@@ -11,20 +11,26 @@
 //   - the picked weights add up to the printed total, which never exceeds
 //     the capacity once anything is picked, nor when the capacity is 0 or
 //     more;
-//   - the ordering of the list as read, with "C" and with "R" preferred,
-//     equals the plain exchange sort's entry by entry;
+//   - on lists of up to kMaxDeclaredForOrdering entries, the ordering of
+//     the list as read, with "C" and with "R" preferred, equals the plain
+//     exchange sort's entry by entry;
 //   - on small files the literal version accepts, the whole report equals
-//     the literal version's byte for byte.
-// A declared count above kMaxDeclared is rewritten in the bytes before the
-// run (the plain exchange sort the ordering is checked against is
-// quadratic), never cut in the program.
+//     the literal version's byte for byte;
+//   - a UTF-8 byte-order mark put before a file that does not start with
+//     one changes nothing: the same status, output and reading of what is
+//     typed (on every file whose header cannot be used, and on the small
+//     files: the mark is read before the list, whatever its size). The run
+//     skips one such mark at the start, so the harness reads the file after
+//     a mark it starts with.
+// A declared count above kMaxDeclared is rewritten in the bytes (after a
+// leading mark) before the run, never cut in the program.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entrylist.h"
@@ -34,13 +40,19 @@
 
 namespace {
 
-// Keeps one run well under a millisecond or so.
-constexpr std::int32_t kMaxDeclared = 300;
-// Largest list the literal version, which copies whole lists on every
-// exchange, is compared on.
-constexpr std::int32_t kMaxDeclaredForReference = 64;
+// Bounds that keep the common input cheap, so that the fuzzer tries many:
+// the run and the report's checks take lists of up to kMaxDeclared entries,
+// the comparison with the plain exchange sort (quadratic, and two more
+// orderings) those of up to kMaxDeclaredForOrdering, and the literal
+// version (which copies the whole list on every step) and the byte-order
+// mark's second run those of up to kMaxDeclaredForReference. The unit
+// tests compare the ordering of lists of thousands of entries.
+constexpr std::int32_t kMaxDeclared = 48;
+constexpr std::int32_t kMaxDeclaredForOrdering = 32;
+constexpr std::int32_t kMaxDeclaredForReference = 16;
 
 const std::string kProcessed = "Feldolgozva";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 // Returns the file text with a declared count above kMaxDeclared replaced by
 // its remainder modulo kMaxDeclared + 1; every other byte stays.
@@ -114,17 +126,43 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return pieces;
 }
 
+// One selection run over `text`, with "x rest" typed.
+struct Outcome {
+  int status = 0;
+  std::string report;
+  std::string rest_of_input;
+};
+
+Outcome RunOver(const std::string& text) {
+  std::istringstream file(text);
+  std::istringstream in("x rest");
+  std::ostringstream out;
+  Outcome outcome;
+  outcome.status = RunSelection(file, in, out);
+  outcome.report = out.str();
+  std::getline(in, outcome.rest_of_input, '\0');
+  return outcome;
+}
+
 void CheckOrdering(const EntryList& entries) {
   for (const char* key : {"C", "R"}) {
     const EntryList sorted =
         Sorting(entries, static_cast<std::int32_t>(entries.size()), key);
     const EntryList plain = reference::PlainSorting(entries, key);
-    std::string shown;
-    for (const Entry& entry : sorted) {
-      shown += entry.name + ' ' + std::to_string(entry.weight) + '\n';
-    }
-    fuzz::Require(sorted == plain,
-                  "the ordering equals the plain exchange sort's", shown);
+    // Names compared as std::string: Entry's operator== uses NameEquals,
+    // which the ordering under test relies on too.
+    const bool same = std::equal(
+        sorted.begin(), sorted.end(), plain.begin(), plain.end(),
+        [](const Entry& a, const Entry& b) {
+          return a.name == b.name && a.weight == b.weight;
+        });
+    fuzz::Require(same, "the ordering equals the plain exchange sort's", [&] {
+      std::string shown;
+      for (const Entry& entry : sorted) {
+        shown += entry.name + ' ' + std::to_string(entry.weight) + '\n';
+      }
+      return shown;
+    });
   }
 }
 
@@ -142,19 +180,21 @@ void CheckReport(const FileView& view, const std::string& report) {
   Require(pieces[picks_end].empty(), "one empty line precedes the total",
           report);
 
-  std::vector<std::string> listed(
-      pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(declared));
+  // Most list lines read "Feldolgozva <capacity>": the other lines, and the
+  // lines of entries read under that name with another weight, are
+  // compared as sorted lists. Both sides have the declared count of lines,
+  // so the counts of "Feldolgozva <capacity>" agree as well.
+  const std::string processed_line =
+      kProcessed + ' ' + std::to_string(view.capacity);
+  std::vector<std::string> listed;
+  for (std::size_t p = 0; p < declared; ++p) {
+    if (pieces[p] != processed_line) listed.push_back(pieces[p]);
+  }
   std::vector<std::string> expected_listed;
-  std::multimap<std::string, std::int32_t> pickable;
   for (const Entry& entry : view.entries) {
-    const bool read_as_processed = entry.name == kProcessed;
-    expected_listed.push_back(
-        kProcessed + ' ' +
-        std::to_string(read_as_processed ? entry.weight : view.capacity));
-    if (!read_as_processed) {
-      pickable.emplace(entry.name + ' ' + std::to_string(entry.weight),
-                       entry.weight);
-    }
+    if (entry.name != kProcessed) continue;
+    std::string line = kProcessed + ' ' + std::to_string(entry.weight);
+    if (line != processed_line) expected_listed.push_back(std::move(line));
   }
   std::sort(listed.begin(), listed.end());
   std::sort(expected_listed.begin(), expected_listed.end());
@@ -163,15 +203,31 @@ void CheckReport(const FileView& view, const std::string& report) {
           "entry read under that name",
           report);
 
+  // Each picked line "<name> <weight>" (names hold no blanks) takes the
+  // first entry of that name and weight that no earlier line took.
+  std::vector<bool> taken(view.entries.size());
   std::int64_t sum = 0;
   const std::size_t picks_begin = declared + 2;
   for (std::size_t p = picks_begin; p < picks_end; ++p) {
-    const auto found = pickable.find(pieces[p]);
-    Require(found != pickable.end(),
+    const std::string& line = pieces[p];
+    const std::size_t blank = line.rfind(' ');
+    bool found = false;
+    for (std::size_t k = 0; blank != std::string::npos && !found &&
+                            k < view.entries.size();
+         ++k) {
+      const Entry& entry = view.entries[k];
+      if (!taken[k] && entry.name != kProcessed &&
+          line.compare(0, blank, entry.name) == 0 &&
+          line.compare(blank + 1, std::string::npos,
+                       std::to_string(entry.weight)) == 0) {
+        taken[k] = true;
+        sum += entry.weight;
+        found = true;
+      }
+    }
+    Require(found,
             "every picked line is a distinct entry not read as processed",
             report);
-    sum += found->second;
-    pickable.erase(found);
   }
   Require(pieces.back() == std::to_string(sum),
           "the total is the sum of the picked weights", report);
@@ -186,36 +242,51 @@ void CheckReport(const FileView& view, const std::string& report) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using fuzz::Require;
-  const std::string text =
-      BoundedText(std::string(reinterpret_cast<const char*>(data), size));
-  const FileView view = Read(text);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const bool marked = bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  // The file as the run reads it, after the mark.
+  const std::string body =
+      BoundedText(marked ? bytes.substr(kByteOrderMark.size()) : bytes);
+  const std::string text = marked ? kByteOrderMark + body : body;
+  const FileView view = Read(body);
 
-  std::istringstream file(text);
-  std::istringstream in("x rest");
-  std::ostringstream out;
-  const int status = RunSelection(file, in, out);
-  const std::string report = out.str();
-
-  Require(status == kSelectionDone || status == kSelectionFailed,
+  const Outcome outcome = RunOver(text);
+  const std::string& report = outcome.report;
+  Require(outcome.status == kSelectionDone ||
+              outcome.status == kSelectionFailed,
           "the status is 0 or 1", report);
+  if (!marked && (!view.usable || view.declared <= kMaxDeclaredForReference)) {
+    const Outcome with_mark = RunOver(kByteOrderMark + text);
+    Require(with_mark.status == outcome.status &&
+                with_mark.report == report &&
+                with_mark.rest_of_input == outcome.rest_of_input,
+            "a byte-order mark before the file changes nothing", [&] {
+              return "status " + std::to_string(outcome.status) + "\n" +
+                     report + "\n--- with the mark: status " +
+                     std::to_string(with_mark.status) + "\n" +
+                     with_mark.report;
+            });
+  }
   if (!view.usable) {
-    Require(status == kSelectionFailed, "an unusable header fails", report);
+    Require(outcome.status == kSelectionFailed, "an unusable header fails",
+            report);
     Require(report == std::string(kFileUnusableMessage) + "\n",
             "an unusable header prints only its message", report);
-    std::string rest;
-    std::getline(in, rest, '\0');
-    Require(rest == " rest", "the failure waits for one character", rest);
+    Require(outcome.rest_of_input == " rest",
+            "the failure waits for one character", outcome.rest_of_input);
     return 0;
   }
-  Require(status == kSelectionDone, "a usable header gives a report", report);
-  Require(in.tellg() == 0, "a report reads nothing typed", report);
+  Require(outcome.status == kSelectionDone, "a usable header gives a report",
+          report);
+  Require(outcome.rest_of_input == "x rest", "a report reads nothing typed",
+          report);
   CheckReport(view, report);
-  CheckOrdering(view.entries);
+  if (view.declared <= kMaxDeclaredForOrdering) CheckOrdering(view.entries);
 
   if (ReferenceApplies(view)) {
-    const std::string literal = reference::Run(text);
+    const std::string literal = reference::Run(body);
     Require(report == literal, "the report equals the literal version's",
-            report + "\n--- the literal version's\n" + literal);
+            [&] { return report + "\n--- the literal version's\n" + literal; });
   }
   return 0;
 }

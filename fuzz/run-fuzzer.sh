@@ -3,9 +3,13 @@
 #
 #   fuzz/run-fuzzer.sh <pickfill_fuzz|heapmenu_fuzz> [seconds] [libFuzzer flags...]
 #
-# The seed corpus is made afresh from the golden cases (each case's 3.txt for
-# pickfill, its stdin for heapmenu); what the fuzzer finds beyond it is kept
-# in build/fuzz/fuzzing/<target>/corpus and grows from run to run. A crash,
+# The seeds are copied afresh into the build folder from the golden cases
+# (each case's 3.txt for pickfill, its stdin for heapmenu) and from the
+# committed corpus fuzz/corpus/<target>, so that every run starts from the
+# coverage earlier runs reached; the committed corpus itself is only read.
+# What the fuzzer finds beyond the seeds is kept in
+# build/fuzz/fuzzing/<target>/corpus and grows from run to run;
+# fuzz/grow-corpus.sh merges it into the committed corpus. A crash,
 # leak, timeout, memory blow-up or broken property fails the run: the log
 # then ends with libFuzzer's report, and every input it kept is shown as
 # bytes and as base64, so it can be rebuilt anywhere and run again with
@@ -49,6 +53,10 @@ for case_dir in "$root/tests/$program"/*/; do
     cp "$case_dir$input" "$seeds/$(basename "$case_dir")"
   fi
 done
+committed=$root/fuzz/corpus/$target
+if [[ -d $committed ]]; then
+  find "$committed" -maxdepth 1 -type f -exec cp -t "$seeds" {} +
+fi
 
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
        -artifact_prefix="$artifacts/" -print_final_stats=1)
@@ -61,9 +69,11 @@ status=0
 "$binary" "${flags[@]}" "$@" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
 
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
 found=("$artifacts"/*)
 if ((status == 0)) && [[ ! -e ${found[0]} ]]; then
-  echo "$target: ${runs:-?} runs in ${seconds}s, nothing found;" \
+  echo "$target: ${runs:-?} runs in ${seconds}s (${rate:-?} a second)," \
+       "nothing found; $(find "$seeds" -type f | wc -l) seeds," \
        "corpus $(find "$corpus" -type f | wc -l) inputs"
   exit 0
 fi

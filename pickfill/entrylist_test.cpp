@@ -10,16 +10,24 @@
 #include <random>
 #include <string>
 
+#include "near_misses.h"
 #include "reference.h"
 
 namespace {
 
+// Expectations compare names as std::string, never through NameEquals (or
+// Entry's operator==, which uses it), so that a fault in the comparison the
+// operations rely on cannot hide behind the same comparison in the test.
 std::string Show(const EntryList& list) {
   std::string text;
   for (const Entry& e : list) {
     text += "(" + e.name + "," + std::to_string(e.weight) + ") ";
   }
   return text;
+}
+
+bool SameFields(const Entry& a, const Entry& b) {
+  return a.name == b.name && a.weight == b.weight;
 }
 
 TEST(SearchTest, FindsTheLowestPositionBelowTheCount) {
@@ -53,6 +61,27 @@ TEST(SearchTest, EmptyKeyMatchesOnlyAnEmptyName) {
   EXPECT_EQ(-1, Search("L", EntryList{{"l", 0}, {"LL", 0}, {"L ", 0}}, 3));
 }
 
+// Only the exact bytes of a key count as that key: a name one byte away
+// (same length with one byte changed, a byte more or less) is found by no
+// search, is not preferred by the ordering, and is no "C" to Checking.
+TEST(KeyNameTest, NamesOneByteAwayAreNotTheKey) {
+  for (const std::string& key : KeyNames()) {
+    for (const std::string& near : NearMisses(key)) {
+      SCOPED_TRACE("key " + key + ", name " + near);
+      EXPECT_EQ(1, Search(key, {{near, 0}, {key, 0}}, 2));
+      EXPECT_EQ(Show({{"A", 1}, {near, 1}}),
+                Show(Sorting({{"A", 1}, {near, 1}}, 2, key)));
+      if (key == "C") {
+        EXPECT_FALSE(Checking({{"A", 1}, {near, 1}}));
+      }
+    }
+    SCOPED_TRACE("key " + key + " itself");
+    EXPECT_EQ(0, Search(key, {{key, 0}, {key, 0}}, 2));
+    EXPECT_EQ(Show({{key, 1}, {"A", 1}}),
+              Show(Sorting({{"A", 1}, {key, 1}}, 2, key)));
+  }
+}
+
 TEST(ReplaceTest, ExchangesBothFieldsTogether) {
   const EntryList list = {{"A", 1}, {"B", 2}, {"C", 3}};
   const struct {
@@ -69,7 +98,7 @@ TEST(ReplaceTest, ExchangesBothFieldsTogether) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.expected, Replace(list, c.i, c.j));
+    EXPECT_EQ(Show(c.expected), Show(Replace(list, c.i, c.j)));
   }
 }
 
@@ -114,6 +143,13 @@ TEST(SortingTest, FollowsTheExchangeSequence) {
       {"extremes of the weight range",
        {{"A", INT32_MIN}, {"B", INT32_MAX}, {"C", 0}}, 3, "C",
        {{"B", INT32_MAX}, {"C", 0}, {"A", INT32_MIN}}},
+      {"equal weights, names that differ after the first byte, a heavier "
+       "entry behind them",
+       {{"AB", 1}, {"AC", 1}, {"D", 5}}, 3, "C",
+       {{"D", 5}, {"AC", 1}, {"AB", 1}}},
+      {"equal weights, long names that differ in the last byte",
+       {{"Feldolgozva", 2}, {"Feldolgozvb", 2}, {"X", 3}}, 3, "R",
+       {{"X", 3}, {"Feldolgozvb", 2}, {"Feldolgozva", 2}}},
       {"empty list", {}, 3, "C", {}},
   };
   for (const auto& c : cases) {
@@ -193,7 +229,10 @@ TEST(SortingTest, LongListsMatchThePlainExchangeSort) {
           Sorting(list, static_cast<std::int32_t>(list.size()), key);
       ASSERT_EQ(expected.size(), sorted.size());
       for (std::size_t p = 0; p < expected.size(); ++p) {
-        ASSERT_EQ(expected[p], sorted[p]) << "position " << p << " key " << key;
+        ASSERT_EQ(expected[p].name, sorted[p].name)
+            << "position " << p << " key " << key;
+        ASSERT_EQ(expected[p].weight, sorted[p].weight)
+            << "position " << p << " key " << key;
       }
     }
   }
@@ -210,11 +249,10 @@ TEST(SortingTest, SkipsLongStretchesThatCannotExchange) {
   list[size - 1] = {"C", 7};
   const EntryList sorted =
       Sorting(list, static_cast<std::int32_t>(size), "C");
-  EXPECT_EQ((Entry{"C", 7}), sorted[0]);
-  EXPECT_EQ((Entry{"B", 7}), sorted[1]);
-  EXPECT_EQ((Entry{"C", -4}), sorted[size - 1]);
+  EXPECT_EQ(Show({{"C", 7}, {"B", 7}}), Show({sorted[0], sorted[1]}));
+  EXPECT_EQ(Show({{"C", -4}}), Show({sorted[size - 1]}));
   EXPECT_TRUE(std::all_of(sorted.begin() + 2, sorted.end() - 1,
-                          [](const Entry& e) { return e == Entry{}; }));
+                          [](const Entry& e) { return SameFields(e, Entry{}); }));
 }
 
 TEST(CheckingTest, LooksAtEveryEntryForC) {
@@ -277,11 +315,10 @@ TEST_P(RandomListTest, MatchesTheLiteralVersion) {
           EXPECT_EQ(key, before.name);
         }
       }
-      EXPECT_TRUE(std::is_permutation(
-          sorted.begin(), sorted.begin() + covered, list.begin(),
-          [](const Entry& a, const Entry& b) { return a == b; }));
+      EXPECT_TRUE(std::is_permutation(sorted.begin(), sorted.begin() + covered,
+                                      list.begin(), SameFields));
       EXPECT_TRUE(std::equal(sorted.begin() + covered, sorted.end(),
-                             list.begin() + covered));
+                             list.begin() + covered, SameFields));
     }
     EXPECT_EQ(reference::Checking(list), Checking(list));
   }

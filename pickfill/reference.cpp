@@ -39,12 +39,17 @@ EntryList Sorting(EntryList list, std::int32_t count, std::string key) {
   return list;
 }
 
+// Indexes the list's array, not the vector: the fuzz build instruments the
+// vector's operator[] (it is compiled along with the program's code), and
+// its bounds check on every one of the n^2 steps took most of a fuzz run.
 EntryList PlainSorting(EntryList list, const std::string& key) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (std::size_t j = i; j < list.size(); ++j) {
-      if (list[i].weight < list[j].weight ||
-          (list[i].weight == list[j].weight && list[j].name == key)) {
-        std::swap(list[i], list[j]);
+  Entry* const entry = list.data();
+  const std::size_t size = list.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t j = i; j < size; ++j) {
+      if (entry[i].weight < entry[j].weight ||
+          (entry[i].weight == entry[j].weight && entry[j].name == key)) {
+        std::swap(entry[i], entry[j]);
       }
     }
   }

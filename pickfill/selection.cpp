@@ -27,6 +27,23 @@ int Fail(const char* message, std::istream& in, std::ostream& out) {
   return kSelectionFailed;
 }
 
+// Skips a UTF-8 byte-order mark (EF BB BF) at the very start of the file,
+// which editors on Windows may write before the text. Returns false when
+// the file starts with the mark's first byte but not with the whole mark:
+// no number can start with that byte, so such a header cannot be read,
+// with the skip as without it. Anything else is left to be read as it is.
+bool SkipByteOrderMark(std::istream& file) {
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  constexpr std::streamsize kMarkSize = sizeof kMark - 1;
+  if (file.peek() != std::char_traits<char>::to_int_type(kMark[0])) {
+    return true;
+  }
+  char start[kMarkSize] = {};
+  file.read(start, kMarkSize);
+  return file.gcount() == kMarkSize &&
+         std::char_traits<char>::compare(start, kMark, kMarkSize) == 0;
+}
+
 // Stores pairs into the existing positions, in file order, until the file
 // ends, a pair cannot be read, or every position is filled.
 void ReadPairs(std::istream& file, EntryList& entries) {
@@ -118,7 +135,8 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out) {
 
   std::int32_t declared = 0;
   std::int32_t capacity = 0;
-  if (!(file >> declared >> capacity) || declared < 0) {
+  if (!SkipByteOrderMark(file) || !(file >> declared >> capacity) ||
+      declared < 0) {
     return Fail(kFileUnusableMessage, in, out);
   }
 

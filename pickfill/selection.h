@@ -19,7 +19,8 @@ inline constexpr char kFileUnusableMessage[] =
     "A megadott file-t nem tudom feldolgozni!";
 
 // Runs one selection over `file`, the opened entry file (a stream in a failed
-// state stands for a file that could not be opened), writing the report to
+// state stands for a file that could not be opened; one UTF-8 byte-order
+// mark at its very start is skipped), writing the report to
 // `out`. Reads `in` only on the failure paths. Returns kSelectionDone after
 // the report, kSelectionFailed after a failure message. Never pauses and
 // never ends the process.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "near_misses.h"
 #include "reference.h"
 
 // Under AddressSanitizer an allocation that fails ends the process instead
@@ -60,9 +62,10 @@ TEST(SelectionTest, MissingFileWithNoInputDoesNotWait) {
 }
 
 TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
+  using namespace std::string_literals;  // files that hold NUL bytes
   const struct {
     const char* name;
-    const char* file;
+    std::string file;
   } cases[] = {
       {"empty file", ""},
       {"blank file", " \n\t\n"},
@@ -75,6 +78,17 @@ TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
 #if !PICKFILL_SANITIZED
       {"count too large for memory", "2147483647 10 A 1"},
 #endif
+      // Only one UTF-8 byte-order mark, at the very start, is skipped.
+      {"a byte-order mark and nothing else", "\xEF\xBB\xBF"},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "1 5 A 3"},
+      {"a byte-order mark after a blank", " \xEF\xBB\xBF" "1 5 A 3"},
+      {"the mark's first two bytes", "\xEF\xBB" "1 5 A 3"},
+      {"the mark's first byte", "\xEF" "1 5 A 3"},
+      {"UTF-16, little-endian, with its mark",
+       "\xFF\xFE" "1\0 \0" "5\0\n\0" "A\0 \0" "3\0\n\0"s},
+      {"UTF-16, big-endian, with its mark",
+       "\xFE\xFF" "\0" "1\0 \0" "5\0\n\0" "A\0 \0" "3\0\n"s},
+      {"UTF-16 without a mark", "1\0 \0" "5\0\n\0" "A\0 \0" "3\0\n\0"s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,6 +96,29 @@ TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
     EXPECT_EQ(kSelectionFailed, o.status);
     EXPECT_EQ("A megadott file-t nem tudom feldolgozni!\n", o.out);
     EXPECT_EQ("z", o.rest_of_input);
+  }
+}
+
+// A UTF-8 byte-order mark at the very start of the file is skipped: the
+// file gives exactly the report it gives without the mark.
+TEST(SelectionTest, ByteOrderMarkAtTheStartIsSkipped) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"right before the count", "3 10\nC 4\nA 6\nL 2\n"},
+      {"before blank lines", "\n \n3 10\nC 4\nA 6\nL 2\n"},
+      {"CR LF line ends", "3 10\r\nC 4\r\nA 6\r\nL 2\r\n"},
+      {"an empty list", "0 5"},
+      {"fewer pairs than declared", "4 9 A 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome plain = RunOver(c.file, "typed");
+    const Outcome marked = RunOver(std::string("\xEF\xBB\xBF") + c.file, "typed");
+    EXPECT_EQ(kSelectionDone, marked.status);
+    EXPECT_EQ(plain.out, marked.out);
+    EXPECT_EQ("typed", marked.rest_of_input);
   }
 }
 
@@ -112,6 +149,34 @@ TEST(SelectionTest, SumsBeyond32BitsAreExact) {
     const Outcome o = RunOver(c.file, "");
     EXPECT_EQ(kSelectionDone, o.status);
     EXPECT_EQ(c.expected, o.out);
+  }
+}
+
+// Files in which an entry's name decides the report: held back as "L",
+// preferred as "C" or "R", skipped as "Feldolgozva". The name stands at
+// "%s"; taking it for the key would change which entries are picked, their
+// order or the total. Every name one byte away from the key must give the
+// literal version's report, which compares names as std::string.
+TEST(SelectionTest, NamesOneByteFromAKeyAreOtherNames) {
+  const struct {
+    const char* key;
+    const char* file;  // the name at %s
+  } cases[] = {
+      {"L", "2 9\n%s 5\nB 4\n"},         // held back behind B, or not
+      {"C", "2 4\nA 3\n%s 3\n"},         // ahead of A at equal weight, or not
+      {"R", "3 5\nC 9\nA 2\n%s 2\n"},   // ahead of A once no C is left
+      {"Feldolgozva", "1 10\n%s 3\n"},  // skipped by the walk, or picked
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.file;
+    const std::size_t at = file.find("%s");
+    for (const std::string& near : NearMisses(c.key)) {
+      const std::string text = file.substr(0, at) + near + file.substr(at + 2);
+      SCOPED_TRACE(text);
+      const Outcome o = RunOver(text, "");
+      EXPECT_EQ(kSelectionDone, o.status);
+      EXPECT_EQ(reference::Run(text), o.out);
+    }
   }
 }
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Grows the committed seed corpus of one target from what fuzzing found.
+#
+#   fuzz/grow-corpus.sh <pickfill_fuzz|heapmenu_fuzz>
+#
+# Merges the committed corpus fuzz/corpus/<target> and the corpus that
+# fuzz/run-fuzzer.sh keeps in build/fuzz/fuzzing/<target>/corpus with
+# libFuzzer's -merge=1 into a fresh folder: only inputs that add coverage
+# beyond the golden inputs (which every run is seeded with anyway) and
+# beyond the smaller inputs taken before them are kept. The result replaces
+# the committed corpus; review it with git status and commit it. Needs the
+# fuzz preset's build. Exit status: 0 when the merge ran, non-zero otherwise.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz>" >&2
+  exit 2
+}
+
+(($# == 1)) || usage
+target=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+case $target in
+  pickfill_fuzz) program=pickfill input=3.txt ;;
+  heapmenu_fuzz) program=heapmenu input=stdin ;;
+  *) usage ;;
+esac
+binary=$build/fuzz/$target
+if [[ ! -x $binary ]]; then
+  echo "$binary is missing: run 'cmake --workflow --preset fuzz' first" >&2
+  exit 2
+fi
+
+committed=$root/fuzz/corpus/$target
+grown=$build/fuzzing/$target/corpus
+merged=$build/fuzzing/$target/merged
+mkdir -p "$committed" "$grown"
+rm -rf "$merged"
+mkdir -p "$merged"
+
+# The golden inputs go first, so that the merge keeps only what they do not
+# already reach; they are taken out again afterwards.
+golden=()
+for case_dir in "$root/tests/$program"/*/; do
+  if [[ -f $case_dir$input ]]; then
+    name=golden-$(basename "$case_dir")
+    cp "$case_dir$input" "$merged/$name"
+    golden+=("$merged/$name")
+  fi
+done
+
+summary() {
+  echo "$(find "$1" -type f | wc -l) inputs," \
+       "$(find "$1" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}') bytes"
+}
+echo "committed corpus before: $(summary "$committed")"
+echo "found by fuzzing:        $(summary "$grown")"
+"$binary" -merge=1 -timeout=10 -rss_limit_mb=2048 \
+  "$merged" "$committed" "$grown" >"$build/fuzzing/$target/merge.log" 2>&1 || {
+  echo "the merge failed; its log:" >&2
+  tail -n 40 "$build/fuzzing/$target/merge.log" >&2
+  exit 1
+}
+rm -f "${golden[@]}"
+find "$committed" -maxdepth 1 -type f -delete
+find "$merged" -maxdepth 1 -type f -exec cp -t "$committed" {} +
+rm -rf "$merged"
+echo "committed corpus after:  $(summary "$committed")"
