@@ -13,7 +13,8 @@
 # literals are joined, and the escapes \n, \\, \" and \xHH are decoded;
 # a literal with a line end in it is looked for one line at a time, and
 # the byte 0xF3 as the letter it stands for (written in UTF-8 in the
-# documents). White space is compared loosely: any run of blanks and line
+# documents). A literal without an ASCII letter, such as a byte-order
+# mark, is no text to look for. White space is compared loosely: any run of blanks and line
 # ends matches any other, and blanks at either end do not count.
 # PHRASES must appear too; ABSENT must not (compared ignoring case).
 
@@ -66,6 +67,12 @@ foreach(source IN LISTS sources)
     string(REPLACE "\\\\" "\\" literal "${literal}")
     string(REPLACE "\\\"" "\"" literal "${literal}")
     string(REPLACE "\\xF3" "${o_acute}" literal "${literal}")
+    while(literal MATCHES "\\\\x([0-9A-Fa-f][0-9A-Fa-f])")
+      set(escape "\\x${CMAKE_MATCH_1}")
+      math(EXPR byte_value "0x${CMAKE_MATCH_1}")
+      string(ASCII ${byte_value} byte)
+      string(REPLACE "${escape}" "${byte}" literal "${literal}")
+    endwhile()
     string(REPLACE "\\n" ";" pieces "${literal}")
     foreach(piece IN LISTS pieces)
       normalized("${piece}" piece)
