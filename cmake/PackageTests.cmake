@@ -177,9 +177,10 @@ endif()
 
 # Debian's own check of the package: nothing at the levels error and
 # warning. lintian-overrides names each tag that is wrong for this package,
-# with the reason.
+# with the reason. The .deb of a cross build (the 32-bit Linux build's
+# static programs, made for the tests under the emulator) is never shipped.
 find_program(LINTIAN_COMMAND lintian)
-if(LINTIAN_COMMAND)
+if(LINTIAN_COMMAND AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME package.deb.lintian
            COMMAND "${LINTIAN_COMMAND}" --fail-on error,warning
                    --display-level ">=info" "${deb_file}")
