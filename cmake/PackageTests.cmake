@@ -157,8 +157,9 @@ if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
   if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
     set(deb_depends libc6 libstdc++6)
   endif()
+  set(deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb")
   add_package_check(deb DEB
-    PACKAGE_FILE "${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb"
+    PACKAGE_FILE "${deb_name}"
     EXPECTED ${deb_programs} ${deb_docs}
              "usr/share/lintian/overrides/${PROJECT_NAME}"
     DEB_FIELDS "Package=${PROJECT_NAME}" "Version=${PROJECT_VERSION}"
@@ -167,8 +168,7 @@ if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
                "Section=misc" "Priority=optional"
     DEB_DEPENDS ${deb_depends})
   add_readme_check(deb usr)
-  set(deb_file
-      "${PACKAGE_SCRATCH}/deb/packages/${PROJECT_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb")
+  set(deb_file "${PACKAGE_SCRATCH}/deb/packages/${deb_name}")
   set(deb_root "${PACKAGE_SCRATCH}/deb/root")
 else()
   message(STATUS "dpkg-deb not found: the .deb's contents are not tested")

@@ -19,18 +19,7 @@ usage() {
 
 (($# == 1)) || usage
 target=$1
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-case $target in
-  pickfill_fuzz) program=pickfill input=3.txt ;;
-  heapmenu_fuzz) program=heapmenu input=stdin ;;
-  *) usage ;;
-esac
-binary=$build/fuzz/$target
-if [[ ! -x $binary ]]; then
-  echo "$binary is missing: run 'cmake --workflow --preset fuzz' first" >&2
-  exit 2
-fi
+source "$(dirname "$0")/target.sh"
 
 committed=$root/fuzz/corpus/$target
 grown=$build/fuzzing/$target/corpus
@@ -41,14 +30,7 @@ mkdir -p "$merged"
 
 # The golden inputs go first, so that the merge keeps only what they do not
 # already reach; they are taken out again afterwards.
-golden=()
-for case_dir in "$root/tests/$program"/*/; do
-  if [[ -f $case_dir$input ]]; then
-    name=golden-$(basename "$case_dir")
-    cp "$case_dir$input" "$merged/$name"
-    golden+=("$merged/$name")
-  fi
-done
+mapfile -t golden < <(copy_golden_inputs "$merged" golden-)
 
 summary() {
   echo "$(find "$1" -type f | wc -l) inputs," \

@@ -28,18 +28,7 @@ seconds=${2:-60}
 shift $(($# >= 2 ? 2 : 1))
 [[ $seconds =~ ^[0-9]+$ ]] || usage
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-case $target in
-  pickfill_fuzz) program=pickfill input=3.txt ;;
-  heapmenu_fuzz) program=heapmenu input=stdin ;;
-  *) usage ;;
-esac
-binary=$build/fuzz/$target
-if [[ ! -x $binary ]]; then
-  echo "$binary is missing: run 'cmake --workflow --preset fuzz' first" >&2
-  exit 2
-fi
+source "$(dirname "$0")/target.sh"
 
 work=$build/fuzzing/$target
 seeds=$work/seeds
@@ -48,11 +37,7 @@ artifacts=$work/artifacts
 log=$work/fuzz.log
 rm -rf "$seeds" "$artifacts"
 mkdir -p "$seeds" "$corpus" "$artifacts"
-for case_dir in "$root/tests/$program"/*/; do
-  if [[ -f $case_dir$input ]]; then
-    cp "$case_dir$input" "$seeds/$(basename "$case_dir")"
-  fi
-done
+copy_golden_inputs "$seeds" >/dev/null
 committed=$root/fuzz/corpus/$target
 if [[ -d $committed ]]; then
   find "$committed" -maxdepth 1 -type f -exec cp -t "$seeds" {} +

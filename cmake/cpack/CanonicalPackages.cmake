@@ -25,15 +25,7 @@ if(NOT epoch MATCHES "^[0-9]+$")
 endif()
 set(scratch "${CPACK_TOPLEVEL_DIRECTORY}/canonical")
 
-# Runs a command; stops with its output when it fails.
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command} failed (${status}):\n${output}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../RunCommand.cmake")
 
 # Sets <out_var> to the names of the members of <archive>, in the order the
 # archive holds them; folders end in a slash.
