@@ -74,7 +74,7 @@ for program in pickfill heapmenu; do
              "-DCASE_DIR=$PWD/$case_dir" \
              "-DWORK_DIR=$PWD/$scratch/work/${name/\//.}" \
              "-DEMULATOR=valgrind|-q|--error-exitcode=99|--leak-check=full|--log-file=$log" \
-             -P cmake/RunGoldenCase.cmake >"$runner_log" 2>&1 &&
+             -P cmake/scripts/RunGoldenCase.cmake >"$runner_log" 2>&1 &&
         [[ ! -s $log ]]; then
       echo "passed   $name"
       passed=$((passed + 1))

@@ -2,18 +2,18 @@
 # log at the top of the tree, for the install rules in Packaging.cmake:
 #
 #   USER_README        doc/README.md with both manual pages written into it
-#                      (WriteUserReadme.cmake): README.md, and on Windows
-#                      README.txt, a copy with CR LF line ends;
+#                      (scripts/WriteUserReadme.cmake): README.md, and on
+#                      Windows README.txt, a copy with CR LF line ends;
 #   USER_README_MARKDOWN  that README.md on every platform;
 #   LICENSE_TEXT       Windows only: LICENSE.txt, the licence with CR LF;
 #   DEBIAN_COPYRIGHT   elsewhere: the licence in Debian's machine-readable
-#                      copyright format (WriteDebianCopyright.cmake);
+#                      copyright format (scripts/WriteDebianCopyright.cmake);
 #   CHANGELOG_GZ       elsewhere: CHANGELOG.md, compressed as Debian asks;
 #   MAN_PAGES_GZ       elsewhere: doc/<program>.1, compressed likewise.
 #
 # The target "documentation" makes them with every build. The manual pages'
-# roff is checked in (see ManPage.cmake); with pandoc installed, the target
-# "man-pages" writes it anew from the Markdown. Tests, labelled "docs": each
+# roff is checked in (see scripts/ManPage.cmake); with pandoc installed, the
+# target "man-pages" writes it anew from the Markdown. Tests, labelled "docs": each
 # page is what its source makes now (with pandoc), passes groff's warnings,
 # and shows every message its program can print.
 
@@ -39,9 +39,9 @@ add_custom_command(
   OUTPUT "${readme_md}"
   COMMAND "${CMAKE_COMMAND}" "-DINPUT=${DOC_DIR}/README.md"
           "-DOUTPUT=${readme_md}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/WriteUserReadme.cmake"
+          -P "${PROJECT_SCRIPT_DIR}/WriteUserReadme.cmake"
   DEPENDS "${DOC_DIR}/README.md" ${page_sources}
-          "${PROJECT_SOURCE_DIR}/cmake/WriteUserReadme.cmake"
+          "${PROJECT_SCRIPT_DIR}/WriteUserReadme.cmake"
   COMMENT "Writing the users' README")
 list(APPEND doc_outputs "${readme_md}")
 set(USER_README_MARKDOWN "${readme_md}")
@@ -51,8 +51,8 @@ if(WIN32)
     OUTPUT "${USER_README}"
     COMMAND "${CMAKE_COMMAND}" "-DINPUT=${readme_md}"
             "-DOUTPUT=${USER_README}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
-    DEPENDS "${readme_md}" "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+            -P "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
+    DEPENDS "${readme_md}" "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
     COMMENT "Writing README.txt with CR LF line ends")
   list(APPEND doc_outputs "${USER_README}")
 else()
@@ -65,9 +65,9 @@ if(WIN32)
     OUTPUT "${LICENSE_TEXT}"
     COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/LICENSE"
             "-DOUTPUT=${LICENSE_TEXT}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+            -P "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
     DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
-            "${PROJECT_SOURCE_DIR}/cmake/WriteCrlfText.cmake"
+            "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
     COMMENT "Writing LICENSE.txt with CR LF line ends")
   list(APPEND doc_outputs "${LICENSE_TEXT}")
 else()
@@ -76,9 +76,9 @@ else()
     OUTPUT "${DEBIAN_COPYRIGHT}"
     COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/LICENSE"
             "-DOUTPUT=${DEBIAN_COPYRIGHT}" "-DNAME=${PROJECT_NAME}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/WriteDebianCopyright.cmake"
+            -P "${PROJECT_SCRIPT_DIR}/WriteDebianCopyright.cmake"
     DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
-            "${PROJECT_SOURCE_DIR}/cmake/WriteDebianCopyright.cmake"
+            "${PROJECT_SCRIPT_DIR}/WriteDebianCopyright.cmake"
     COMMENT "Writing the Debian copyright file")
   list(APPEND doc_outputs "${DEBIAN_COPYRIGHT}")
 
@@ -116,7 +116,7 @@ if(PANDOC_COMMAND)
                  "-DPANDOC=${PANDOC_COMMAND}"
                  "-DSOURCE=${DOC_DIR}/${program}.1.md"
                  "-DPAGE=${DOC_DIR}/${program}.1"
-                 -P "${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake")
+                 -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
   endforeach()
   add_custom_target(man-pages ${write_pages}
                     COMMENT "Writing the manual pages' roff in doc/")
@@ -135,7 +135,7 @@ foreach(program IN LISTS MAN_PAGE_PROGRAMS)
                      "-DPANDOC=${PANDOC_COMMAND}"
                      "-DSOURCE=${DOC_DIR}/${program}.1.md" "-DPAGE=${page}"
                      "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
-                     -P "${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake")
+                     -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
     set_tests_properties(docs.${program}.1.current PROPERTIES
                          LABELS "docs;${program}")
   endif()
@@ -143,13 +143,13 @@ foreach(program IN LISTS MAN_PAGE_PROGRAMS)
     add_test(NAME docs.${program}.1.lint
              COMMAND "${CMAKE_COMMAND}" -DACTION=lint
                      "-DGROFF=${GROFF_COMMAND}" "-DPAGE=${page}"
-                     -P "${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake")
+                     -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
     list(JOIN ${program}_MESSAGE_SOURCES "|" sources)
     add_test(NAME docs.${program}.1.messages
              COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
                      "-DSOURCES=${sources}" "-DGROFF=${GROFF_COMMAND}"
                      "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
-                     -P "${PROJECT_SOURCE_DIR}/cmake/CheckDocumentedMessages.cmake")
+                     -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
     set_tests_properties(docs.${program}.1.lint docs.${program}.1.messages
                          PROPERTIES LABELS "docs;${program}")
   endif()

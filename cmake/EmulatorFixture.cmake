@@ -10,7 +10,7 @@
 # Under Wine one persistent wineserver can serve the whole test run, so that
 # the prefix's services start once rather than for every test: with
 # WINE_SERVER set, emulator.setup starts that server before the setup and
-# emulator.cleanup stops it after the last test (see WineServer.cmake).
+# emulator.cleanup stops it after the last test (see scripts/WineServer.cmake).
 
 set(EMULATOR_SETUP_ARGS "" CACHE STRING
     "Arguments given to the cross-compiling emulator once, before any test.")
@@ -30,11 +30,11 @@ if(WINE_SERVER)
   add_test(NAME emulator.setup
            COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
                    "-DSETUP=${wine_setup}" -DACTION=start
-                   -P "${CMAKE_CURRENT_LIST_DIR}/WineServer.cmake")
+                   -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
   add_test(NAME emulator.cleanup
            COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
                    -DACTION=stop
-                   -P "${CMAKE_CURRENT_LIST_DIR}/WineServer.cmake")
+                   -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)
 else()
   add_test(NAME emulator.setup

@@ -7,7 +7,7 @@
 # Every other file in the folder (such as 3.txt) is copied into the fresh
 # working directory the program runs in.
 
-set(GOLDEN_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunGoldenCase.cmake")
+set(GOLDEN_RUNNER "${PROJECT_SCRIPT_DIR}/RunGoldenCase.cmake")
 
 # A run that takes longer than this is taken for a hang. Under an emulator
 # every program start may be slow (32-bit Wine under an old qemu spends one
@@ -36,7 +36,7 @@ set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
 # and, when given, the bytes of WINDOWS_SUCCESS_SUFFIX after the output of
 # every run that ends with status 0 (what the console's pause command prints
 # there). Runs under the cross-compiling emulator, after its setup, when
-# there is one. RUN_DIR: see RunGoldenCase.cmake.
+# there is one. RUN_DIR: see scripts/RunGoldenCase.cmake.
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")

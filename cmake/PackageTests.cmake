@@ -13,15 +13,15 @@
 #            unpacked programs' runs, pickfill.exe in the unpacked examples
 #            folder, under the emulator like every other Windows case.
 
-set(PACKAGE_CHECKER "${CMAKE_CURRENT_LIST_DIR}/CheckPackage.cmake")
+set(PACKAGE_CHECKER "${PROJECT_SCRIPT_DIR}/CheckPackage.cmake")
 set(PACKAGE_SCRATCH "${PROJECT_BINARY_DIR}/package-tests")
 
 # add_package_check(<name> <install|TGZ|ZIP|DEB> EXPECTED <file>...
 #                   [PACKAGE_FILE <name>] [CRLF_COPY <file>=<original>...]
 #                   [DEB_FIELDS <Field=value>...] [DEB_DEPENDS <package>...])
-# Registers the test package.<name> (see CheckPackage.cmake), which sets up
-# the fixture package.<name> for the runs of what it installed or unpacked
-# into ${PACKAGE_SCRATCH}/<name>/root.
+# Registers the test package.<name> (see scripts/CheckPackage.cmake), which
+# sets up the fixture package.<name> for the runs of what it installed or
+# unpacked into ${PACKAGE_SCRATCH}/<name>/root.
 function(add_package_check name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE_FILE"
                         "EXPECTED;CRLF_COPY;DEB_FIELDS;DEB_DEPENDS")
@@ -96,7 +96,7 @@ function(add_readme_check name)
     COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}" "-DSOURCES=${sources}"
             "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
             "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
-            -P "${PROJECT_SOURCE_DIR}/cmake/CheckDocumentedMessages.cmake")
+            -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
   set_tests_properties(package.${name}.readme PROPERTIES
                        LABELS package FIXTURES_REQUIRED package.${name})
 endfunction()
@@ -204,7 +204,7 @@ if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING AND NOT CMAKE_CROSSCOMPILING)
                    "-DPROGRAMS=${deb_root}/usr/bin/pickfill|${deb_root}/usr/bin/heapmenu"
                    "-DPROBE=$<TARGET_FILE:hardening_probe>"
                    "-DREADELF=${CMAKE_READELF}" "-DSTART_FILE=${start_file}"
-                   -P "${PROJECT_SOURCE_DIR}/cmake/CheckHardening.cmake")
+                   -P "${PROJECT_SCRIPT_DIR}/CheckHardening.cmake")
   set_tests_properties(package.deb.hardening PROPERTIES
                        LABELS package FIXTURES_REQUIRED package.deb)
 elseif(NOT HARDENING_CHECK_COMMAND)

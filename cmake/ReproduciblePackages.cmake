@@ -12,7 +12,8 @@
 # environment:
 #   cpack/ProjectConfig.cmake      (as CPACK_PROJECT_CONFIG_FILE, once per
 #                                   generator) sets SOURCE_DATE_EPOCH from
-#                                   source_date_epoch() (SourceDate.cmake);
+#                                   source_date_epoch()
+#                                   (scripts/SourceDate.cmake);
 #   cpack/NormalizeStaging.cmake   (before packing) gives every staged file
 #                                   and folder the same mode and time;
 #   cpack/CanonicalPackages.cmake  (after packing) writes the .tar.gz and

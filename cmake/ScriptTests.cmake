@@ -3,12 +3,12 @@
 # emulator):
 #   source-date                      source_date_epoch(), the date every
 #                                    package's time stamps carry (label
-#                                    package; CheckSourceDate.cmake);
+#                                    package; scripts/CheckSourceDate.cmake);
 #   ci.backports-source.<case>       what `.ci/emulate-i386.sh
 #                                    --print-backports-source` makes of the
 #                                    apt sources of each folder under
 #                                    tests/ci/backports-source (label ci;
-#                                    CheckBackportsSource.cmake).
+#                                    scripts/CheckBackportsSource.cmake).
 # Included by the top level when BUILD_TESTING is on.
 
 if(CMAKE_CROSSCOMPILING)
@@ -20,7 +20,7 @@ add_test(NAME source-date
          COMMAND "${CMAKE_COMMAND}"
                  "-DSCRATCH=${PROJECT_BINARY_DIR}/source-date-cases"
                  "-DGIT=${GIT_COMMAND}"
-                 -P "${CMAKE_CURRENT_LIST_DIR}/CheckSourceDate.cmake")
+                 -P "${PROJECT_SCRIPT_DIR}/CheckSourceDate.cmake")
 set_tests_properties(source-date PROPERTIES LABELS package)
 
 find_program(BASH_COMMAND bash)
@@ -34,7 +34,7 @@ if(BASH_COMMAND)
              COMMAND "${CMAKE_COMMAND}" "-DBASH=${BASH_COMMAND}"
                      "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
                      "-DCASE_DIR=${case_dir}"
-                     -P "${CMAKE_CURRENT_LIST_DIR}/CheckBackportsSource.cmake")
+                     -P "${PROJECT_SCRIPT_DIR}/CheckBackportsSource.cmake")
     set_tests_properties(ci.backports-source.${case} PROPERTIES LABELS ci)
   endforeach()
 endif()

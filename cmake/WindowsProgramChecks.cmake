@@ -1,7 +1,7 @@
 # Checks of the built Windows programs that need no emulator, labelled
 # "static": each program's object format, console subsystem and DLL
-# imports (CheckWindowsProgram.cmake), and its version information and
-# manifest as windres reads them back (CheckWindowsResources.cmake).
+# imports (scripts/CheckWindowsProgram.cmake), and its version information and
+# manifest as windres reads them back (scripts/CheckWindowsResources.cmake).
 # Included by the top level after the programs; adds nothing to other
 # builds.
 
@@ -19,13 +19,13 @@ foreach(program pickfill heapmenu)
            COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
                    "-DPROGRAM=$<TARGET_FILE:${program}>"
                    "-DFORMAT=${windows_format}"
-                   -P "${CMAKE_CURRENT_LIST_DIR}/CheckWindowsProgram.cmake")
+                   -P "${PROJECT_SCRIPT_DIR}/CheckWindowsProgram.cmake")
   add_test(NAME ${program}.windows-resources
            COMMAND "${CMAKE_COMMAND}" "-DWINDRES=${CMAKE_RC_COMPILER}"
                    "-DPROGRAM=$<TARGET_FILE:${program}>"
                    "-DVERSION=${PROJECT_VERSION}"
                    "-DFORMAT=${windows_format}"
-                   -P "${CMAKE_CURRENT_LIST_DIR}/CheckWindowsResources.cmake")
+                   -P "${PROJECT_SCRIPT_DIR}/CheckWindowsResources.cmake")
   set_tests_properties(${program}.windows-program ${program}.windows-resources
                        PROPERTIES LABELS "static;${program}")
 endforeach()

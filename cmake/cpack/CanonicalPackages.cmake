@@ -25,7 +25,7 @@ if(NOT epoch MATCHES "^[0-9]+$")
 endif()
 set(scratch "${CPACK_TOPLEVEL_DIRECTORY}/canonical")
 
-include("${CMAKE_CURRENT_LIST_DIR}/../RunCommand.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../scripts/RunCommand.cmake")
 
 # Sets <out_var> to the names of the members of <archive>, in the order the
 # archive holds them; folders end in a slash.

@@ -8,6 +8,6 @@
 # CPACK_STRIP_FILES runs writes it into a Windows program's header. The
 # scripts that CPack runs before and after packing read it from there too.
 
-include("${CMAKE_CURRENT_LIST_DIR}/../SourceDate.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../scripts/SourceDate.cmake")
 source_date_epoch(epoch "${CPACK_REPRODUCIBLE_SOURCE_DIR}")
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
