@@ -8,7 +8,13 @@
 #                                    --print-backports-source` makes of the
 #                                    apt sources of each folder under
 #                                    tests/ci/backports-source (label ci;
-#                                    scripts/CheckBackportsSource.cmake).
+#                                    scripts/CheckEmulatorSetup.cmake);
+#   ci.install-emulator.<case>       what `.ci/emulate-i386.sh --dry-run`
+#                                    would install and write for the qemu
+#                                    version, release and apt sources of
+#                                    each folder under
+#                                    tests/ci/install-emulator (label ci;
+#                                    the same script).
 # Included by the top level when BUILD_TESTING is on.
 
 if(CMAKE_CROSSCOMPILING)
@@ -25,16 +31,23 @@ set_tests_properties(source-date PROPERTIES LABELS package)
 
 find_program(BASH_COMMAND bash)
 if(BASH_COMMAND)
-  file(GLOB case_dirs LIST_DIRECTORIES true
-       "${PROJECT_SOURCE_DIR}/tests/ci/backports-source/*")
-  list(SORT case_dirs)
-  foreach(case_dir IN LISTS case_dirs)
-    get_filename_component(case "${case_dir}" NAME)
-    add_test(NAME ci.backports-source.${case}
-             COMMAND "${CMAKE_COMMAND}" "-DBASH=${BASH_COMMAND}"
-                     "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
-                     "-DCASE_DIR=${case_dir}"
-                     -P "${PROJECT_SCRIPT_DIR}/CheckBackportsSource.cmake")
-    set_tests_properties(ci.backports-source.${case} PROPERTIES LABELS ci)
+  foreach(mode backports-source install-emulator)
+    if(mode STREQUAL "backports-source")
+      set(script_mode print-backports-source)
+    else()
+      set(script_mode dry-run)
+    endif()
+    file(GLOB case_dirs LIST_DIRECTORIES true
+         "${PROJECT_SOURCE_DIR}/tests/ci/${mode}/*")
+    list(SORT case_dirs)
+    foreach(case_dir IN LISTS case_dirs)
+      get_filename_component(case "${case_dir}" NAME)
+      add_test(NAME ci.${mode}.${case}
+               COMMAND "${CMAKE_COMMAND}" "-DBASH=${BASH_COMMAND}"
+                       "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
+                       "-DCASE_DIR=${case_dir}" "-DMODE=${script_mode}"
+                       -P "${PROJECT_SCRIPT_DIR}/CheckEmulatorSetup.cmake")
+      set_tests_properties(ci.${mode}.${case} PROPERTIES LABELS ci)
+    endforeach()
   endforeach()
 endif()
