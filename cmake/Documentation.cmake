@@ -126,7 +126,10 @@ if(NOT BUILD_TESTING)
   return()
 endif()
 
-find_program(GROFF_COMMAND groff)
+find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
+  UNCHECKED "the manual pages are not compared with their sources")
+find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
+  UNCHECKED "the manual pages are not checked")
 foreach(program IN LISTS MAN_PAGE_PROGRAMS)
   set(page "${DOC_DIR}/${program}.1")
   if(PANDOC_COMMAND)
@@ -154,10 +157,3 @@ foreach(program IN LISTS MAN_PAGE_PROGRAMS)
                          PROPERTIES LABELS "docs;${program}")
   endif()
 endforeach()
-if(NOT PANDOC_COMMAND)
-  message(STATUS "pandoc not found: the manual pages are not compared with "
-                 "their sources")
-endif()
-if(NOT GROFF_COMMAND)
-  message(STATUS "groff not found: the manual pages are not checked")
-endif()

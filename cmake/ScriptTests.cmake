@@ -14,7 +14,12 @@
 #                                    version, release and apt sources of
 #                                    each folder under
 #                                    tests/ci/install-emulator (label ci;
-#                                    the same script).
+#                                    the same script);
+#   ci.require-checks                configure with the checks' tools
+#                                    hidden: it passes with notes, or with
+#                                    PROJECT_REQUIRE_CHECKS on fails naming
+#                                    each package (label ci;
+#                                    scripts/CheckRequiredTools.cmake).
 # Included by the top level when BUILD_TESTING is on.
 
 if(CMAKE_CROSSCOMPILING)
@@ -50,4 +55,20 @@ if(BASH_COMMAND)
       set_tests_properties(ci.${mode}.${case} PROPERTIES LABELS ci)
     endforeach()
   endforeach()
+endif()
+
+# Hides the tools in a mount namespace of its own (util-linux's unshare).
+find_program(UNSHARE_COMMAND unshare)
+if(UNSHARE_COMMAND AND BASH_COMMAND)
+  add_test(NAME ci.require-checks
+           COMMAND "${CMAKE_COMMAND}"
+                   "-DHIDE=${PROJECT_SOURCE_DIR}/tests/tools/hide-programs.sh"
+                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   "-DWORK_DIR=${PROJECT_BINARY_DIR}/require-checks"
+                   "-DCXX=${CMAKE_CXX_COMPILER}" "-DGENERATOR=${CMAKE_GENERATOR}"
+                   -P "${PROJECT_SCRIPT_DIR}/CheckRequiredTools.cmake")
+  set_tests_properties(ci.require-checks PROPERTIES LABELS ci)
+else()
+  message(STATUS "unshare not found: configure is not tried without the "
+                 "checks' tools")
 endif()
