@@ -15,6 +15,9 @@
 #                                    each folder under
 #                                    tests/ci/install-emulator (label ci;
 #                                    the same script);
+#   ci.shellcheck                    ShellCheck over every shell script of
+#                                    the tree, .ci/ included (label ci;
+#                                    scripts/CheckShellScripts.cmake);
 #   ci.require-checks                configure with the checks' tools
 #                                    hidden: it passes with notes, or with
 #                                    PROJECT_REQUIRE_CHECKS on fails naming
@@ -55,6 +58,16 @@ if(BASH_COMMAND)
       set_tests_properties(ci.${mode}.${case} PROPERTIES LABELS ci)
     endforeach()
   endforeach()
+endif()
+
+find_check_tool(SHELLCHECK_COMMAND shellcheck PACKAGE shellcheck
+  UNCHECKED "the shell scripts are not checked")
+if(SHELLCHECK_COMMAND)
+  add_test(NAME ci.shellcheck
+           COMMAND "${CMAKE_COMMAND}" "-DSHELLCHECK=${SHELLCHECK_COMMAND}"
+                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   -P "${PROJECT_SCRIPT_DIR}/CheckShellScripts.cmake")
+  set_tests_properties(ci.shellcheck PROPERTIES LABELS ci)
 endif()
 
 # Hides the tools in a mount namespace of its own (util-linux's unshare).

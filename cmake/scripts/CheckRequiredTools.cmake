@@ -17,7 +17,8 @@ foreach(required HIDE SOURCE_DIR WORK_DIR CXX GENERATOR)
 endforeach()
 
 # Each tool of a native build's checks, and the Debian package it is in.
-set(tools pandoc groff dpkg dpkg-deb dpkg-shlibdeps lintian hardening-check)
+set(tools pandoc groff dpkg dpkg-deb dpkg-shlibdeps lintian hardening-check
+          shellcheck)
 set(package_pandoc pandoc)
 set(package_groff groff-base)
 set(package_dpkg dpkg)
@@ -25,6 +26,7 @@ set(package_dpkg-deb dpkg)
 set(package_dpkg-shlibdeps dpkg-dev)
 set(package_lintian lintian)
 set(package_hardening-check devscripts)
+set(package_shellcheck shellcheck)
 
 set(failures "")
 foreach(require OFF ON)
