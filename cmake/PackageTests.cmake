@@ -91,10 +91,9 @@ function(add_readme_check name)
   cmake_path(SET readme NORMALIZE
              "${PACKAGE_SCRATCH}/${name}/root/${ARGN}/${DOC_INSTALL_DIR}/${readme}")
   file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
-  set(sources ${pickfill_MESSAGE_SOURCES} ${heapmenu_MESSAGE_SOURCES})
-  list(JOIN sources "|" sources)
   add_test(NAME package.${name}.readme
-    COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}" "-DSOURCES=${sources}"
+    COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
+            "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
             "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
             "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
             -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
