@@ -18,6 +18,10 @@
 #   ci.shellcheck                    ShellCheck over every shell script of
 #                                    the tree, .ci/ included (label ci;
 #                                    scripts/CheckShellScripts.cmake);
+#   ci.program-sources               the sources ProgramSources.cmake finds
+#                                    for a program, on the project of
+#                                    tests/ci/program-sources (label ci;
+#                                    scripts/CheckProgramSources.cmake);
 #   ci.require-checks                configure with the checks' tools
 #                                    hidden: it passes with notes, or with
 #                                    PROJECT_REQUIRE_CHECKS on fails naming
@@ -85,3 +89,12 @@ else()
   message(STATUS "unshare not found: configure is not tried without the "
                  "checks' tools")
 endif()
+
+add_test(NAME ci.program-sources
+         COMMAND "${CMAKE_COMMAND}"
+                 "-DCASE_DIR=${PROJECT_SOURCE_DIR}/tests/ci/program-sources"
+                 "-DWORK_DIR=${PROJECT_BINARY_DIR}/program-sources"
+                 "-DMODULE=${PROJECT_SOURCE_DIR}/cmake/ProgramSources.cmake"
+                 "-DCXX=${CMAKE_CXX_COMPILER}" "-DGENERATOR=${CMAKE_GENERATOR}"
+                 -P "${PROJECT_SCRIPT_DIR}/CheckProgramSources.cmake")
+set_tests_properties(ci.program-sources PROPERTIES LABELS ci)
