@@ -142,9 +142,10 @@ add_package_check(tgz TGZ
   PACKAGE_FILE "${tgz_top}.tar.gz"
   EXPECTED ${tgz_programs} ${tgz_docs})
 
-# lintian and hardening-check check the native .deb's programs only: the
-# 32-bit Linux build's static programs are made for the tests, never
-# shipped, and the sanitizer builds turn hardening off.
+# The .deb's tools, all looked up before any is used, so that configure
+# names every missing one. lintian and hardening-check apply to a native
+# .deb only (a cross build's is never shipped), hardening-check only where
+# the programs are hardened.
 find_check_tool(DPKG_COMMAND dpkg PACKAGE dpkg
   UNCHECKED "the .deb's contents are not tested")
 find_check_tool(DPKG_DEB_COMMAND dpkg-deb PACKAGE dpkg
