@@ -45,6 +45,7 @@ check_start=$SECONDS
 repo=$PWD
 commit=$(git rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/reproducible.XXXXXX")
+# shellcheck disable=SC2317 # run by the EXIT trap, not unreachable
 cleanup() {
   if [[ -z $keep ]]; then
     rm -rf "$work"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the CI scripts. install_missing installs the Debian packages
 # given that are not installed yet, running `apt-get update` once; the flag
 # is exported, so a script started from another one does not update again.

@@ -15,28 +15,46 @@
 #   bash .ci/emulate-i386.sh
 #   bash .ci/emulate-i386.sh --print-backports-source [--apt-dir <dir>]
 #                            [--codename <release>]
+#   bash .ci/emulate-i386.sh --dry-run --qemu-major <n> [--apt-dir <dir>]
+#                            [--codename <release>]
 #
 # --print-backports-source only prints the apt source entry for the
 # release's backports that the install would add (see backports_source),
-# and does nothing else. --apt-dir names the apt folder to read instead of
-# /etc/apt, --codename the release instead of this system's.
+# and does nothing else. --dry-run takes every decision of the emulator's
+# install (install_emulator) as if qemu <n>.x were installed and 32-bit
+# code did not run here, but prints each apt command and the source file
+# it would write, with its content, instead of running or writing them; it
+# changes nothing and needs no root. --apt-dir names the apt folder to read
+# instead of /etc/apt, --codename the release instead of this system's (an
+# empty name stands for a system that names none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source .ci/common.sh
 
 apt_dir=/etc/apt
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null ||
+  true)
 print_backports_source=""
+dry_run=""
+fake_qemu_major=""
 while (($#)); do
   case $1 in
     --print-backports-source) print_backports_source=1 ;;
+    --dry-run) dry_run=1 ;;
+    --qemu-major) fake_qemu_major=${2:?--qemu-major needs a number}; shift ;;
     --apt-dir) apt_dir=${2:?--apt-dir needs a folder}; shift ;;
-    --codename) codename=${2:?--codename needs a release name}; shift ;;
+    --codename) codename=${2?--codename needs a release name}; shift ;;
     *) echo "emulate-i386: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
 done
+if [[ -n $dry_run && ! $fake_qemu_major =~ ^[1-9][0-9]*$ ]] ||
+    [[ -z $dry_run && -n $fake_qemu_major ]]; then
+  echo "emulate-i386: --dry-run needs --qemu-major <n>, the installed" \
+       "qemu's major version (1 or more), and --qemu-major needs --dry-run" >&2
+  exit 2
+fi
 
 readonly binfmt=/proc/sys/fs/binfmt_misc
 readonly handler=qemu-i386
@@ -68,12 +86,12 @@ apt_source_files() {
 }
 
 # Prints the address (URI), a tab and the keyring option's value (maybe
-# empty) of the first entry of a one-line source file (deb [options] uri
-# suite component...) that names the Debian archive for $codename: type
-# deb, suite exactly $codename, component main. Comments and other types
+# empty) of the first entry of the one-line source file $1 (deb [options]
+# uri suite component...) that names the Debian archive's suite $2: type
+# deb, suite exactly $2, component main. Comments and other types
 # (deb-src) are skipped.
 one_line_entry() {
-  awk -v suite="$codename" '
+  awk -v suite="$2" '
     { sub(/#.*/, "") }
     $1 != "deb" { next }
     {
@@ -98,12 +116,12 @@ one_line_entry() {
 }
 
 # Prints the first address (URI) and then the Signed-By field as written
-# (its continuation lines included, maybe empty) of the first stanza of a
-# deb822 source file that names the Debian archive for $codename: Types
-# with deb, Suites with exactly $codename, Components with main, and not
+# (its continuation lines included, maybe empty) of the first stanza of the
+# deb822 source file $1 that names the Debian archive's suite $2: Types
+# with deb, Suites with exactly $2, Components with main, and not
 # Enabled: no.
 deb822_entry() {
-  awk -v suite="$codename" '
+  awk -v suite="$2" '
     function has(list, word,   count, i, items) {
       count = split(list, items, /[ \t]+/)
       for (i = 1; i <= count; i++) if (items[i] == word) return 1
@@ -158,7 +176,7 @@ backports_source() {
   fi
   while IFS= read -r file; do
     if [[ $file == *.sources ]]; then
-      found=$(deb822_entry "$file")
+      found=$(deb822_entry "$file" "$codename")
       [[ -n $found ]] || continue
       uri=${found%%$'\n'*}
       keyring=${found#*$'\n'}
@@ -174,7 +192,7 @@ Components: main"
         backports_entry+=$'\nSigned-By: '"$keyring"
       fi
     else
-      found=$(one_line_entry "$file")
+      found=$(one_line_entry "$file" "$codename")
       [[ -n $found ]] || continue
       uri=${found%%$'\t'*}
       keyring=${found#*$'\t'}
@@ -194,12 +212,44 @@ if [[ -n $print_backports_source ]]; then
   exit 0
 fi
 
-# The emulator's major version, 0 when it is not installed.
+# The emulator's major version, 0 when it is not installed (in a dry run,
+# the one given).
 qemu_major() {
   local version
+  if [[ -n $dry_run ]]; then
+    echo "$fake_qemu_major"
+    return
+  fi
   version=$("$interpreter" --version 2>/dev/null | head -n 1) || true
   version=${version#*version }
   echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
+}
+
+# Runs the command given; in a dry run only logs it.
+act() {
+  if [[ -n $dry_run ]]; then
+    log "would run: $*"
+  else
+    "$@"
+  fi
+}
+
+# Succeeds when an enabled source that apt reads names ${codename}-backports
+# (type deb, component main), in either format.
+has_backports_source() {
+  local file found
+  while IFS= read -r file; do
+    if [[ $file == *.sources ]]; then
+      found=$(deb822_entry "$file" "${codename}-backports")
+    else
+      found=$(one_line_entry "$file" "${codename}-backports")
+    fi
+    if [[ -n $found ]]; then
+      log "$file already names ${codename}-backports"
+      return 0
+    fi
+  done < <(apt_source_files)
+  return 1
 }
 
 # qemu 7.2 looks for room for every mapping without a fixed address one page
@@ -210,31 +260,43 @@ qemu_major() {
 # starts in under a second. Debian 12 ships 7.2 and has 10 in its
 # backports: take that when the installed one is older than 9, adding the
 # backports source from the machine's own mirror (backports_source) when
-# no source names the backports yet.
+# no enabled source names the backports yet. Without a release name there
+# are no backports to ask for: it warns and goes on with the emulator it
+# has.
 install_emulator() {
-  install_missing qemu-user-static
-  local major codename
+  [[ -n $dry_run ]] || install_missing qemu-user-static
+  local major
   major=$(qemu_major)
   if ((major >= 9)); then
     log "$interpreter is qemu $major: recent enough"
     return
   fi
   if [[ -z $codename ]]; then
-    log "$interpreter is qemu $major, and this system names no release for a newer one: each 32-bit Wine process will take about a minute"
+    log "$interpreter is qemu $major, and this system names no release for a newer one: each 32-bit Wine process will take about a minute" >&2
     return
   fi
-  local files
-  mapfile -t files < <(apt_source_files)
-  if ((${#files[@]} == 0)) || ! grep -qs "${codename}-backports" "${files[@]}"; then
+  if ! has_backports_source; then
     backports_source || exit 1
-    printf '%s\n' "$backports_entry" >"$backports_file"
-    log "added the apt source ${codename}-backports: $backports_file"
+    if [[ -n $dry_run ]]; then
+      log "would write $backports_file:"
+      printf '%s\n' "$backports_entry"
+    else
+      printf '%s\n' "$backports_entry" >"$backports_file"
+      log "added the apt source ${codename}-backports: $backports_file"
+    fi
   fi
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends -t "${codename}-backports" \
-    qemu-user-static
-  log "$interpreter was qemu $major, now qemu $(qemu_major) from ${codename}-backports"
+  act apt-get update -qq
+  act apt-get install -y -qq --no-install-recommends \
+    -t "${codename}-backports" qemu-user-static
+  if [[ -z $dry_run ]]; then
+    log "$interpreter was qemu $major, now qemu $(qemu_major) from ${codename}-backports"
+  fi
 }
+
+if [[ -n $dry_run ]]; then
+  install_emulator
+  exit 0
+fi
 
 # The probe: a tiny static i386 program, built once, that exits with 0.
 install_missing gcc-i686-linux-gnu

@@ -8,8 +8,8 @@
 #      libFuzzer target for FUZZ_SECONDS (default 60) with its dictionary,
 #      seeded from the golden inputs and its committed corpus
 #      fuzz/corpus/<target>; what it finds stays in build/fuzz;
-#   3. every golden case once more, the release programs run under
-#      valgrind's memcheck through the golden runner.
+#   3. the valgrind workflow: every golden case once more, the release
+#      programs run under valgrind's memcheck through the golden runner.
 # Installs what it needs when missing. Runs from any directory, reads no
 # standard input; exits non-zero on the first failing step, after the
 # fuzzing of every target. Takes about six minutes on two cores.
@@ -42,50 +42,10 @@ if ((${#fuzz_failed[@]})); then
   exit 1
 fi
 
-# The case whose list cannot be allocated is left out: valgrind, like the
-# sanitizers, ends the process where operator new would throw
-# std::bad_alloc. The native suite runs it.
-readonly valgrind_skipped="pickfill/count-too-large-for-memory"
-
+# The release build's programs, every golden case under valgrind's
+# memcheck: the valgrind test preset (which leaves out the same case as the
+# asan preset) through the golden runner, with CTest's report.
 start=$SECONDS
 echo "== valgrind: every golden case under memcheck"
-cmake --preset default >/dev/null
-cmake --build --preset default --target pickfill heapmenu
-scratch=build/valgrind
-rm -rf "$scratch"
-mkdir -p "$scratch"
-passed=0
-failed=0
-for program in pickfill heapmenu; do
-  for case_dir in tests/"$program"/*/; do
-    case_dir=${case_dir%/}
-    name=$program/$(basename "$case_dir")
-    if [[ $name == "$valgrind_skipped" ]]; then
-      echo "skipped  $name (allocation failure ends valgrind)"
-      continue
-    fi
-    # Valgrind's own report goes to a file, so that the program's standard
-    # error still compares byte for byte; with -q that file stays empty
-    # unless memcheck finds something. Its exit status 99 cannot pass for
-    # one of the programs' own statuses.
-    log=$PWD/$scratch/${name/\//.}.valgrind.log
-    runner_log=$scratch/${name/\//.}.runner.log
-    if cmake "-DPROGRAM=$PWD/build/default/$program/$program" \
-             "-DCASE_DIR=$PWD/$case_dir" \
-             "-DWORK_DIR=$PWD/$scratch/work/${name/\//.}" \
-             "-DEMULATOR=valgrind|-q|--error-exitcode=99|--leak-check=full|--log-file=$log" \
-             -P cmake/scripts/RunGoldenCase.cmake >"$runner_log" 2>&1 &&
-        [[ ! -s $log ]]; then
-      echo "passed   $name"
-      passed=$((passed + 1))
-    else
-      echo "FAILED   $name"
-      cat "$runner_log"
-      [[ ! -s $log ]] || cat "$log"
-      failed=$((failed + 1))
-    fi
-  done
-done
+cmake --workflow --preset valgrind
 took valgrind "$start"
-echo "valgrind: $passed passed, $failed failed"
-((failed == 0))

@@ -16,15 +16,17 @@
 # target "man-pages" writes it anew from the Markdown. Tests, labelled "docs": each
 # page is what its source makes now (with pandoc), passes groff's warnings,
 # and shows every message its program can print.
+#
+# The texts a program can print are looked for in all of its sources, found
+# from its target rather than listed by hand: <program>_SOURCE_LIST names
+# a file, written when the build is generated, that lists the sources and
+# include folders of the program's target and of every library of the
+# project it links, directly or through another (see
+# ProgramSources.cmake). Tests, benchmarks and fuzz targets link those
+# libraries but are no part of the program, so they stay out.
 
 set(DOC_DIR "${PROJECT_SOURCE_DIR}/doc")
 set(MAN_PAGE_PROGRAMS pickfill heapmenu)
-# The sources each program's texts are written in.
-set(pickfill_MESSAGE_SOURCES
-    "${PROJECT_SOURCE_DIR}/pickfill/main.cpp"
-    "${PROJECT_SOURCE_DIR}/pickfill/selection.h"
-    "${PROJECT_SOURCE_DIR}/pickfill/selection.cpp")
-set(heapmenu_MESSAGE_SOURCES "${PROJECT_SOURCE_DIR}/heapmenu/menu.cpp")
 
 set(doc_outputs "")
 set(page_sources "")
@@ -126,7 +128,21 @@ if(NOT BUILD_TESTING)
   return()
 endif()
 
-find_program(GROFF_COMMAND groff)
+include(ProgramSources)
+# After the whole tree is read, so that every link is known (the deferred
+# call's arguments are taken as they are now).
+foreach(program IN LISTS MAN_PAGE_PROGRAMS)
+  set(${program}_SOURCE_LIST "${PROJECT_BINARY_DIR}/docs-tests/${program}.sources")
+  cmake_language(EVAL CODE "
+    cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                   CALL write_program_source_list [[${program}]]
+                        [[${${program}_SOURCE_LIST}]])")
+endforeach()
+
+find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
+  UNCHECKED "the manual pages are not compared with their sources")
+find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
+  UNCHECKED "the manual pages are not checked")
 foreach(program IN LISTS MAN_PAGE_PROGRAMS)
   set(page "${DOC_DIR}/${program}.1")
   if(PANDOC_COMMAND)
@@ -144,20 +160,13 @@ foreach(program IN LISTS MAN_PAGE_PROGRAMS)
              COMMAND "${CMAKE_COMMAND}" -DACTION=lint
                      "-DGROFF=${GROFF_COMMAND}" "-DPAGE=${page}"
                      -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
-    list(JOIN ${program}_MESSAGE_SOURCES "|" sources)
     add_test(NAME docs.${program}.1.messages
              COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
-                     "-DSOURCES=${sources}" "-DGROFF=${GROFF_COMMAND}"
+                     "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
+                     "-DGROFF=${GROFF_COMMAND}"
                      "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
                      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
     set_tests_properties(docs.${program}.1.lint docs.${program}.1.messages
                          PROPERTIES LABELS "docs;${program}")
   endif()
 endforeach()
-if(NOT PANDOC_COMMAND)
-  message(STATUS "pandoc not found: the manual pages are not compared with "
-                 "their sources")
-endif()
-if(NOT GROFF_COMMAND)
-  message(STATUS "groff not found: the manual pages are not checked")
-endif()

@@ -39,6 +39,7 @@ function(add_package_check name kind)
       "-DCRLF_COPY=${crlf_copy}"
       "-DDEB_FIELDS=${deb_fields}"
       "-DDEB_DEPENDS=${deb_depends}"
+      "-DREADELF=${CMAKE_READELF}"
       "-DCPACK=${CMAKE_CPACK_COMMAND}"
       -P "${PACKAGE_CHECKER}")
   set_tests_properties(package.${name} PROPERTIES
@@ -90,10 +91,9 @@ function(add_readme_check name)
   cmake_path(SET readme NORMALIZE
              "${PACKAGE_SCRATCH}/${name}/root/${ARGN}/${DOC_INSTALL_DIR}/${readme}")
   file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
-  set(sources ${pickfill_MESSAGE_SOURCES} ${heapmenu_MESSAGE_SOURCES})
-  list(JOIN sources "|" sources)
   add_test(NAME package.${name}.readme
-    COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}" "-DSOURCES=${sources}"
+    COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
+            "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
             "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
             "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
             -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
@@ -142,8 +142,22 @@ add_package_check(tgz TGZ
   PACKAGE_FILE "${tgz_top}.tar.gz"
   EXPECTED ${tgz_programs} ${tgz_docs})
 
-find_program(DPKG_COMMAND dpkg)
-find_program(DPKG_DEB_COMMAND dpkg-deb)
+# The .deb's tools, all looked up before any is used, so that configure
+# names every missing one. lintian and hardening-check apply to a native
+# .deb only (a cross build's is never shipped), hardening-check only where
+# the programs are hardened.
+find_check_tool(DPKG_COMMAND dpkg PACKAGE dpkg
+  UNCHECKED "the .deb's contents are not tested")
+find_check_tool(DPKG_DEB_COMMAND dpkg-deb PACKAGE dpkg
+  UNCHECKED "the .deb's contents are not tested")
+if(NOT CMAKE_CROSSCOMPILING)
+  find_check_tool(LINTIAN_COMMAND lintian PACKAGE lintian
+    UNCHECKED "the .deb is not checked by lintian")
+  if(PROJECT_HARDENING)
+    find_check_tool(HARDENING_CHECK_COMMAND hardening-check
+      PACKAGE devscripts UNCHECKED "the programs' hardening is not checked")
+  endif()
+endif()
 if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
   set(deb_architecture "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
   if(NOT deb_architecture)
@@ -171,7 +185,6 @@ if(DPKG_COMMAND AND DPKG_DEB_COMMAND)
   set(deb_file "${PACKAGE_SCRATCH}/deb/packages/${deb_name}")
   set(deb_root "${PACKAGE_SCRATCH}/deb/root")
 else()
-  message(STATUS "dpkg-deb not found: the .deb's contents are not tested")
   return()
 endif()
 
@@ -179,20 +192,16 @@ endif()
 # warning. lintian-overrides names each tag that is wrong for this package,
 # with the reason. The .deb of a cross build (the 32-bit Linux build's
 # static programs, made for the tests under the emulator) is never shipped.
-find_program(LINTIAN_COMMAND lintian)
 if(LINTIAN_COMMAND AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME package.deb.lintian
            COMMAND "${LINTIAN_COMMAND}" --fail-on error,warning
                    --display-level ">=info" "${deb_file}")
   set_tests_properties(package.deb.lintian PROPERTIES
                        LABELS package FIXTURES_REQUIRED package.deb)
-else()
-  message(STATUS "lintian not found: the .deb is not checked by lintian")
 endif()
 
 # The protections of Hardening.cmake, read off the packaged programs, with
 # a probe built the same way for the lines that do not apply to them.
-find_program(HARDENING_CHECK_COMMAND hardening-check)
 if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING AND NOT CMAKE_CROSSCOMPILING)
   add_executable(hardening_probe
                  "${PROJECT_SOURCE_DIR}/tests/tools/hardening_probe.cpp")
@@ -207,7 +216,4 @@ if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING AND NOT CMAKE_CROSSCOMPILING)
                    -P "${PROJECT_SCRIPT_DIR}/CheckHardening.cmake")
   set_tests_properties(package.deb.hardening PROPERTIES
                        LABELS package FIXTURES_REQUIRED package.deb)
-elseif(NOT HARDENING_CHECK_COMMAND)
-  message(STATUS "hardening-check not found: the programs' hardening is "
-                 "not checked")
 endif()

@@ -76,16 +76,16 @@ else()
   # their symbols need, as the Debian tools compute them. A cross build
   # (the 32-bit linux-x86 preset) links its programs statically for another
   # architecture: its package is for that architecture and needs nothing.
-  find_program(DPKG_SHLIBDEPS_COMMAND dpkg-shlibdeps)
   if(CMAKE_CROSSCOMPILING)
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
       set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
     endif()
-  elseif(DPKG_SHLIBDEPS_COMMAND)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   else()
-    message(STATUS "dpkg-shlibdeps not found: the .deb will list no "
-                   "dependencies")
+    find_check_tool(DPKG_SHLIBDEPS_COMMAND dpkg-shlibdeps PACKAGE dpkg-dev
+      UNCHECKED "the .deb will list no dependencies")
+    if(DPKG_SHLIBDEPS_COMMAND)
+      set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    endif()
   endif()
 endif()
 

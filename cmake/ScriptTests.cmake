@@ -8,7 +8,25 @@
 #                                    --print-backports-source` makes of the
 #                                    apt sources of each folder under
 #                                    tests/ci/backports-source (label ci;
-#                                    scripts/CheckBackportsSource.cmake).
+#                                    scripts/CheckEmulatorSetup.cmake);
+#   ci.install-emulator.<case>       what `.ci/emulate-i386.sh --dry-run`
+#                                    would install and write for the qemu
+#                                    version, release and apt sources of
+#                                    each folder under
+#                                    tests/ci/install-emulator (label ci;
+#                                    the same script);
+#   ci.shellcheck                    ShellCheck over every shell script of
+#                                    the tree, .ci/ included (label ci;
+#                                    scripts/CheckShellScripts.cmake);
+#   ci.program-sources               the sources ProgramSources.cmake finds
+#                                    for a program, on the project of
+#                                    tests/ci/program-sources (label ci;
+#                                    scripts/CheckProgramSources.cmake);
+#   ci.require-checks                configure with the checks' tools
+#                                    hidden: it passes with notes, or with
+#                                    PROJECT_REQUIRE_CHECKS on fails naming
+#                                    each package (label ci;
+#                                    scripts/CheckRequiredTools.cmake).
 # Included by the top level when BUILD_TESTING is on.
 
 if(CMAKE_CROSSCOMPILING)
@@ -25,16 +43,58 @@ set_tests_properties(source-date PROPERTIES LABELS package)
 
 find_program(BASH_COMMAND bash)
 if(BASH_COMMAND)
-  file(GLOB case_dirs LIST_DIRECTORIES true
-       "${PROJECT_SOURCE_DIR}/tests/ci/backports-source/*")
-  list(SORT case_dirs)
-  foreach(case_dir IN LISTS case_dirs)
-    get_filename_component(case "${case_dir}" NAME)
-    add_test(NAME ci.backports-source.${case}
-             COMMAND "${CMAKE_COMMAND}" "-DBASH=${BASH_COMMAND}"
-                     "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
-                     "-DCASE_DIR=${case_dir}"
-                     -P "${PROJECT_SCRIPT_DIR}/CheckBackportsSource.cmake")
-    set_tests_properties(ci.backports-source.${case} PROPERTIES LABELS ci)
+  foreach(mode backports-source install-emulator)
+    if(mode STREQUAL "backports-source")
+      set(script_mode print-backports-source)
+    else()
+      set(script_mode dry-run)
+    endif()
+    file(GLOB case_dirs LIST_DIRECTORIES true
+         "${PROJECT_SOURCE_DIR}/tests/ci/${mode}/*")
+    list(SORT case_dirs)
+    foreach(case_dir IN LISTS case_dirs)
+      get_filename_component(case "${case_dir}" NAME)
+      add_test(NAME ci.${mode}.${case}
+               COMMAND "${CMAKE_COMMAND}" "-DBASH=${BASH_COMMAND}"
+                       "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
+                       "-DCASE_DIR=${case_dir}" "-DMODE=${script_mode}"
+                       -P "${PROJECT_SCRIPT_DIR}/CheckEmulatorSetup.cmake")
+      set_tests_properties(ci.${mode}.${case} PROPERTIES LABELS ci)
+    endforeach()
   endforeach()
 endif()
+
+find_check_tool(SHELLCHECK_COMMAND shellcheck PACKAGE shellcheck
+  UNCHECKED "the shell scripts are not checked")
+if(SHELLCHECK_COMMAND)
+  add_test(NAME ci.shellcheck
+           COMMAND "${CMAKE_COMMAND}" "-DSHELLCHECK=${SHELLCHECK_COMMAND}"
+                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   -P "${PROJECT_SCRIPT_DIR}/CheckShellScripts.cmake")
+  set_tests_properties(ci.shellcheck PROPERTIES LABELS ci)
+endif()
+
+# Hides the tools in a mount namespace of its own (util-linux's unshare).
+find_program(UNSHARE_COMMAND unshare)
+if(UNSHARE_COMMAND AND BASH_COMMAND)
+  add_test(NAME ci.require-checks
+           COMMAND "${CMAKE_COMMAND}"
+                   "-DHIDE=${PROJECT_SOURCE_DIR}/tests/tools/hide-programs.sh"
+                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   "-DWORK_DIR=${PROJECT_BINARY_DIR}/require-checks"
+                   "-DCXX=${CMAKE_CXX_COMPILER}" "-DGENERATOR=${CMAKE_GENERATOR}"
+                   -P "${PROJECT_SCRIPT_DIR}/CheckRequiredTools.cmake")
+  set_tests_properties(ci.require-checks PROPERTIES LABELS ci)
+else()
+  message(STATUS "unshare not found: configure is not tried without the "
+                 "checks' tools")
+endif()
+
+add_test(NAME ci.program-sources
+         COMMAND "${CMAKE_COMMAND}"
+                 "-DCASE_DIR=${PROJECT_SOURCE_DIR}/tests/ci/program-sources"
+                 "-DWORK_DIR=${PROJECT_BINARY_DIR}/program-sources"
+                 "-DMODULE=${PROJECT_SOURCE_DIR}/cmake/ProgramSources.cmake"
+                 "-DCXX=${CMAKE_CXX_COMPILER}" "-DGENERATOR=${CMAKE_GENERATOR}"
+                 -P "${PROJECT_SCRIPT_DIR}/CheckProgramSources.cmake")
+set_tests_properties(ci.program-sources PROPERTIES LABELS ci)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the fuzz scripts once they have read the target's name into
 # `target` and defined `usage`: sets root (the source tree), build (the
 # fuzz preset's build folder, FUZZ_BUILD_DIR to override), program and
@@ -9,6 +10,7 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+# shellcheck disable=SC2154 # target: set by the script that sources this
 case $target in
   pickfill_fuzz) program=pickfill input=3.txt ;;
   heapmenu_fuzz) program=heapmenu input=stdin ;;

@@ -2,10 +2,17 @@
 # literal of the program's sources that holds a letter, so that a message
 # added to a program and left out of its documentation fails.
 #
-#   cmake -DDOCUMENT=<file> -DSOURCES=<file|file|...>
+#   cmake -DDOCUMENT=<file>
+#         [-DSOURCES=<file|file|...>] [-DSOURCE_LISTS=<file|file|...>]
 #         [-DPHRASES=<text|text|...>] [-DABSENT=<text|text|...>]
 #         [-DGROFF=<groff> -DWORK_DIR=<dir>] -P CheckDocumentedMessages.cmake
 #
+# The sources are the files of SOURCES and those that each SOURCE_LISTS
+# file names (Documentation.cmake's write_program_source_list: a program
+# target's sources and include folders and those of the project's
+# libraries it links); of these, the C and C++ files, and every header
+# they include with #include "...", found as the compiler finds it (beside
+# the including file, then in the include folders of the list).
 # DOCUMENT is plain text, or a manual page in roff when GROFF is given; a
 # page is first rendered as a reader sees it (ManPage.cmake's text).
 # Literals are taken as the compiler does: comments and preprocessor lines
@@ -20,11 +27,10 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required DOCUMENT SOURCES)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckDocumentedMessages.cmake needs -D${required}=...")
-  endif()
-endforeach()
+if(NOT DEFINED DOCUMENT OR NOT (DEFINED SOURCES OR DEFINED SOURCE_LISTS))
+  message(FATAL_ERROR "CheckDocumentedMessages.cmake needs -DDOCUMENT=... "
+                      "and -DSOURCES=... or -DSOURCE_LISTS=...")
+endif()
 
 # Collapses every run of white space to one blank and trims both ends.
 function(normalized text out_var)
@@ -54,8 +60,61 @@ string(TOLOWER "${text}" lower_text)
 # The letter the byte 0xF3 stands for, as UTF-8 (C3 B3).
 string(ASCII 195 179 o_acute)
 
+# The sources: those given, those of the lists, and the headers they
+# include, each once.
+set(c_source_pattern "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$")
+string(REPLACE "|" ";" pending "${SOURCES}")
+set(include_dirs "")
+string(REPLACE "|" ";" source_lists "${SOURCE_LISTS}")
+foreach(source_list IN LISTS source_lists)
+  if(NOT EXISTS "${source_list}")
+    message(FATAL_ERROR "${source_list} is missing: generate the build first")
+  endif()
+  file(STRINGS "${source_list}" lines)
+  set(source_dir "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([a-z-]+)\t(.+)$")
+      continue()
+    endif()
+    set(value "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "source-dir")
+      set(source_dir "${value}")
+    elseif(CMAKE_MATCH_1 STREQUAL "source")
+      cmake_path(ABSOLUTE_PATH value BASE_DIRECTORY "${source_dir}" NORMALIZE)
+      if(value MATCHES "${c_source_pattern}")
+        list(APPEND pending "${value}")
+      endif()
+    elseif(CMAKE_MATCH_1 STREQUAL "include")
+      list(APPEND include_dirs "${value}")
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES include_dirs)
+set(sources "")
+while(pending)
+  list(POP_FRONT pending source)
+  if(source IN_LIST sources)
+    continue()
+  endif()
+  list(APPEND sources "${source}")
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(source_dir "${source}" DIRECTORY)
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${include}")
+    foreach(dir IN LISTS source_dir include_dirs)
+      if(EXISTS "${dir}/${header}" AND NOT IS_DIRECTORY "${dir}/${header}")
+        cmake_path(SET found NORMALIZE "${dir}/${header}")
+        list(APPEND pending "${found}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
+if(NOT sources)
+  message(FATAL_ERROR "no sources to look for texts in")
+endif()
+
 set(wanted "")
-string(REPLACE "|" ";" sources "${SOURCES}")
 foreach(source IN LISTS sources)
   file(READ "${source}" code)
   string(REGEX REPLACE "//[^\n]*" "" code "${code}")
@@ -119,4 +178,5 @@ if(missing OR present)
   message(FATAL_ERROR "${DOCUMENT} failed its check")
 endif()
 list(LENGTH wanted count)
-message(STATUS "${DOCUMENT} shows all ${count} texts")
+list(JOIN sources ", " listed)
+message(STATUS "${DOCUMENT} shows all ${count} texts of ${listed}")

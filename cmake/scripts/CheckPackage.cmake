@@ -5,8 +5,8 @@
 #   cmake -DKIND=<install|TGZ|ZIP|DEB> -DBUILD_DIR=<build> -DWORK_DIR=<dir>
 #         -DEXPECTED=<path|path|...> [-DPACKAGE_FILE=<name>]
 #         [-DCRLF_COPY=<path>=<original>|...] [-DDEB_FIELDS=<Field=value|...>]
-#         [-DDEB_DEPENDS=<package|...>] [-DCPACK=<cpack>]
-#         -P CheckPackage.cmake
+#         [-DDEB_DEPENDS=<package|...>] [-DREADELF=<readelf>]
+#         [-DCPACK=<cpack>] -P CheckPackage.cmake
 #
 # install  runs `cmake --install BUILD_DIR --prefix WORK_DIR/root`.
 # TGZ, ZIP run CPack with that generator on BUILD_DIR's CPackConfig.cmake;
@@ -17,7 +17,9 @@
 # DEB      makes PACKAGE_FILE and SHA256SUMS the same way, and is unpacked
 #          there too; each
 #          DEB_FIELDS field of its control data must have the value given,
-#          and its Depends must name every package of DEB_DEPENDS.
+#          and its Depends must name every package of DEB_DEPENDS; it must
+#          name some package when a program (under a bin folder) needs
+#          shared libraries, as READELF shows them.
 # Programs (under a bin folder) must be executable by all, other files
 # readable by all and executable by none: checked on the archive's own list
 # for TGZ and DEB, whose every entry must also belong to root, and on the
@@ -33,6 +35,9 @@ foreach(required KIND BUILD_DIR WORK_DIR EXPECTED)
     message(FATAL_ERROR "CheckPackage.cmake needs -D${required}=...")
   endif()
 endforeach()
+if(KIND STREQUAL "DEB" AND NOT READELF)
+  message(FATAL_ERROR "CheckPackage.cmake needs -DREADELF=... for a .deb")
+endif()
 if(NOT DEFINED CPACK)
   set(CPACK cpack)
 endif()
@@ -247,6 +252,36 @@ if(KIND STREQUAL "DEB")
       fail("Depends \"${depends}\" does not name ${dependency}")
     endif()
   endforeach()
+  # A program that loads shared libraries needs the packages that hold
+  # them: an empty Depends beside one means that nobody worked them out.
+  if(depends STREQUAL "")
+    foreach(path IN LISTS files)
+      if(NOT path MATCHES "(^|/)bin/[^/]+$")
+        continue()
+      endif()
+      execute_process(COMMAND "${READELF}" --dynamic --wide "${root}/${path}"
+                      RESULT_VARIABLE status OUTPUT_VARIABLE dynamic
+                      ERROR_VARIABLE dynamic)
+      if(NOT status EQUAL 0)
+        fail("${READELF} cannot read ${path}: ${dynamic}")
+        continue()
+      endif()
+      string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" needed_lines
+             "${dynamic}")
+      set(libraries "")
+      foreach(line IN LISTS needed_lines)
+        string(REGEX REPLACE ".*\\[(.*)\\]$" "\\1" library "${line}")
+        list(APPEND libraries "${library}")
+      endforeach()
+      if(libraries)
+        list(JOIN libraries ", " libraries)
+        string(CONCAT text "${path} needs the shared libraries ${libraries}, "
+               "but the package's Depends is empty (were its dependencies "
+               "worked out with dpkg-shlibdeps, from the package dpkg-dev?)")
+        fail("${text}")
+      endif()
+    endforeach()
+  endif()
 endif()
 
 if(failures)

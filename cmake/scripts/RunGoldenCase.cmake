@@ -13,6 +13,12 @@
 # follow the expected standard output of every case that ends with status 0
 # (what a platform's pause command prints after the report).
 #
+# The environment variable GOLDEN_WRAPPER, when set, is a command (its
+# arguments separated by |) that the program is run through, such as a
+# memory checker; <log> in it stands for a file the wrapper reports to,
+# WORK_DIR/wrapper.log, which must be empty or absent after the run. The
+# valgrind test preset sets it.
+#
 # The program runs in a fresh directory under WORK_DIR that holds copies of
 # the case's input files. RUN_DIR names an existing directory to run it in
 # instead, such as an installed example folder; that directory must already
@@ -115,6 +121,12 @@ if(DEFINED EMULATOR AND NOT EMULATOR STREQUAL "")
   string(REPLACE "|" ";" emulator "${EMULATOR}")
   set(command ${emulator} "${PROGRAM}")
 endif()
+set(wrapper_log "${WORK_DIR}/wrapper.log")
+if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "")
+  string(REPLACE "<log>" "${wrapper_log}" wrapper "$ENV{GOLDEN_WRAPPER}")
+  string(REPLACE "|" ";" wrapper "${wrapper}")
+  set(command ${wrapper} ${command})
+endif()
 
 execute_process(
   COMMAND ${command}
@@ -145,6 +157,12 @@ read_hex("${WORK_DIR}/actual.out" actual_out)
 read_hex("${WORK_DIR}/actual.err" actual_err)
 
 set(failures "")
+if(EXISTS "${wrapper_log}")
+  file(READ "${wrapper_log}" wrapper_report)
+  if(NOT wrapper_report STREQUAL "")
+    string(APPEND failures "the wrapper reported:\n${wrapper_report}\n")
+  endif()
+endif()
 if(NOT actual_status STREQUAL expected_status)
   string(APPEND failures
     "exit status: expected ${expected_status}, got ${actual_status}\n")

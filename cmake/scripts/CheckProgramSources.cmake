@@ -1,0 +1,39 @@
+# Configures the project of a case folder, which calls
+# write_program_source_list(program ...) of ProgramSources.cmake, then runs
+# the documented-message check with that list on the case's document.txt,
+# which shows none of the texts: the check must fail and name exactly the
+# texts of expected.missing, one a line (the program's, not its test's).
+#
+#   cmake -DCASE_DIR=<case> -DWORK_DIR=<dir> -DMODULE=<ProgramSources.cmake>
+#         -DCXX=<compiler> -DGENERATOR=<generator> -P CheckProgramSources.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required CASE_DIR WORK_DIR MODULE CXX GENERATOR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "CheckProgramSources.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+run("${CMAKE_COMMAND}" -S "${CASE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
+    "-DCMAKE_CXX_COMPILER=${CXX}" "-DPROGRAM_SOURCES_MODULE=${MODULE}")
+
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${CASE_DIR}/document.txt"
+          "-DSOURCE_LISTS=${WORK_DIR}/program.sources"
+          -P "${CMAKE_CURRENT_LIST_DIR}/CheckDocumentedMessages.cmake"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "\n  \"[^\n]*\"" missing "\n${err}")
+list(TRANSFORM missing REPLACE "^\n  \"(.*)\"$" "\\1")
+list(SORT missing)
+file(STRINGS "${CASE_DIR}/expected.missing" expected)
+list(SORT expected)
+if(status EQUAL 0 OR NOT missing STREQUAL expected)
+  string(REPLACE ";" "\n  " want "${expected}")
+  string(REPLACE ";" "\n  " got "${missing}")
+  message(FATAL_ERROR "the check (status ${status}) named as missing\n"
+                      "  ${got}\nnot\n  ${want}\n${out}${err}")
+endif()

@@ -1,0 +1,1 @@
+const char* kExtra = "text of a library linked through an alias";

@@ -1,0 +1,1 @@
+const char* kMore = "text of a source added by its path";

@@ -1,0 +1,1 @@
+inline constexpr char kTestOnly[] = "text of a header only the test includes";
