@@ -53,11 +53,15 @@ string(TOLOWER "${text}" lower_text)
 
 # The letter the byte 0xF3 stands for, as UTF-8 (C3 B3).
 string(ASCII 195 179 o_acute)
+# A semicolon would split the lists below: the sources' semicolons are held
+# as this byte, which no text holds, until a piece is looked for.
+string(ASCII 1 semicolon)
 
 set(wanted "")
 string(REPLACE "|" ";" sources "${SOURCES}")
 foreach(source IN LISTS sources)
   file(READ "${source}" code)
+  string(REPLACE ";" "${semicolon}" code "${code}")
   string(REGEX REPLACE "//[^\n]*" "" code "${code}")
   string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "\\1" code "${code}")
   string(REGEX REPLACE "\"[ \t\r\n]+\"" "" code "${code}")
@@ -92,6 +96,7 @@ endif()
 
 set(missing "")
 foreach(piece IN LISTS wanted)
+  string(REPLACE "${semicolon}" ";" piece "${piece}")
   string(FIND "${text}" "${piece}" at)
   if(at EQUAL -1)
     string(APPEND missing "  \"${piece}\"\n")
