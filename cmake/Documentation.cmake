@@ -23,7 +23,9 @@ set(MAN_PAGE_PROGRAMS pickfill heapmenu)
 set(pickfill_MESSAGE_SOURCES
     "${PROJECT_SOURCE_DIR}/pickfill/main.cpp"
     "${PROJECT_SOURCE_DIR}/pickfill/selection.h"
-    "${PROJECT_SOURCE_DIR}/pickfill/selection.cpp")
+    "${PROJECT_SOURCE_DIR}/pickfill/selection.cpp"
+    "${PROJECT_SOURCE_DIR}/pickfill/command_line.h"
+    "${PROJECT_SOURCE_DIR}/pickfill/command_line.cpp")
 set(heapmenu_MESSAGE_SOURCES "${PROJECT_SOURCE_DIR}/heapmenu/menu.cpp")
 
 set(doc_outputs "")
