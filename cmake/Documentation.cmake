@@ -26,7 +26,9 @@ set(pickfill_MESSAGE_SOURCES
     "${PROJECT_SOURCE_DIR}/pickfill/selection.cpp"
     "${PROJECT_SOURCE_DIR}/pickfill/command_line.h"
     "${PROJECT_SOURCE_DIR}/pickfill/command_line.cpp")
-set(heapmenu_MESSAGE_SOURCES "${PROJECT_SOURCE_DIR}/heapmenu/menu.cpp")
+set(heapmenu_MESSAGE_SOURCES
+    "${PROJECT_SOURCE_DIR}/heapmenu/menu.cpp"
+    "${PROJECT_SOURCE_DIR}/heapmenu/command_line.cpp")
 
 set(doc_outputs "")
 set(page_sources "")
