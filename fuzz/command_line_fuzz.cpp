@@ -81,8 +81,7 @@ bool SameAs(const PickfillCommandLine& a, const PickfillCommandLine& b) {
          a.argument == b.argument;
 }
 bool SameAs(const HeapMenuCommandLine& a, const HeapMenuCommandLine& b) {
-  return a.action == b.action && a.fault == b.fault &&
-         a.argument == b.argument;
+  return a.action == b.action && a.fault == b.fault && a.argument == b.argument;
 }
 
 struct Answer {
@@ -148,8 +147,8 @@ void CheckAnswer(const char* program, const Command& command,
       Require(Contains(arguments, command.argument),
               "the argument at fault is one of the arguments", context);
       const std::string quoted = "'" + ShownArgument(command.argument) + "'";
-      const std::string ending = "'. A hasznalatot a " + std::string(program) +
-                                 " --help irja le.\n";
+      const std::string ending =
+          "'. A hasznalatot a " + std::string(program) + " --help irja le.\n";
       const std::string& line = answer.err;
       bool one_line = !line.empty() && line.back() == '\n';
       for (std::size_t i = 0; one_line && i + 1 < line.size(); ++i) {
@@ -204,8 +203,7 @@ void CheckUtf16RoundTrip(const std::string& bytes) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     units += static_cast<char16_t>(
         static_cast<unsigned char>(bytes[i]) |
-        (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1]))
-         << 8));
+        (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8));
   }
   const std::string utf8 = Utf8FromUtf16(units);
   Require(Utf16FromUtf8(utf8) == units,
@@ -250,8 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     CheckLeftToRight("heapmenu", arguments, style, read_heapmenu,
                      same_heapmenu);
 
-    const PickfillCommandLine pickfill = ReadPickfillArguments(arguments, style);
-    const HeapMenuCommandLine heapmenu = ReadHeapMenuArguments(arguments, style);
+    const PickfillCommandLine pickfill =
+        ReadPickfillArguments(arguments, style);
+    const HeapMenuCommandLine heapmenu =
+        ReadHeapMenuArguments(arguments, style);
     const auto context = [&] { return Shown(arguments); };
 
     if (pickfill.action == PickfillCommandLine::Action::kRun) {
@@ -282,8 +282,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     for (const UsageErrorWait wait :
          {UsageErrorWait::kNone, UsageErrorWait::kOneCharacter}) {
       CheckAnswer("pickfill", pickfill, AnswerOf(pickfill, wait),
-                  AnswerOf(help_p, wait), AnswerOf(version_p, wait),
-                  arguments, wait == UsageErrorWait::kOneCharacter);
+                  AnswerOf(help_p, wait), AnswerOf(version_p, wait), arguments,
+                  wait == UsageErrorWait::kOneCharacter);
     }
     const HeapMenuCommandLine help_h = ReadHeapMenuArguments({"--help"}, style);
     const HeapMenuCommandLine version_h =
@@ -310,7 +310,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
              windows_p.action == PickfillCommandLine::Action::kHelp) &&
                 (SameAs(posix_h, windows_h) ||
                  windows_h.action == HeapMenuCommandLine::Action::kHelp),
-            "/? makes no difference but help", [&] { return Shown(arguments); });
+            "/? makes no difference but help",
+            [&] { return Shown(arguments); });
   }
   return 0;
 }

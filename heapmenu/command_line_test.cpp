@@ -14,53 +14,68 @@ namespace {
 using Action = HeapMenuCommandLine::Action;
 using Fault = HeapMenuCommandLine::Fault;
 
+struct Expected {
+  Action action;
+  Fault fault;
+  std::string argument;
+};
+
+Expected RunsTheDialogue() { return {Action::kRun, Fault::kNone, ""}; }
+Expected Help() { return {Action::kHelp, Fault::kNone, ""}; }
+Expected Version() { return {Action::kVersion, Fault::kNone, ""}; }
+Expected UnknownOption(const std::string& argument) {
+  return {Action::kUsageError, Fault::kUnknownOption, argument};
+}
+Expected NoArgument(const std::string& argument) {
+  return {Action::kUsageError, Fault::kArgument, argument};
+}
+
 TEST(HeapMenuCommandLineTest, ReadsArgumentsFromLeftToRight) {
   const struct {
     const char* name;
     std::vector<std::string> arguments;
     OptionStyle style;
-    Action action;
-    Fault fault;
-    std::string argument;
+    Expected expected;
   } cases[] = {
-      {"no argument", {}, OptionStyle::kPosix, Action::kRun, Fault::kNone, ""},
-      {"-- alone", {"--"}, OptionStyle::kPosix, Action::kRun, Fault::kNone, ""},
-      {"--help", {"--help"}, OptionStyle::kPosix, Action::kHelp, Fault::kNone,
-       ""},
-      {"-h", {"-h"}, OptionStyle::kPosix, Action::kHelp, Fault::kNone, ""},
-      {"--version", {"--version"}, OptionStyle::kPosix, Action::kVersion,
-       Fault::kNone, ""},
-      {"version before help", {"--version", "-h"}, OptionStyle::kPosix,
-       Action::kVersion, Fault::kNone, ""},
-      {"help before an argument", {"--help", "x"}, OptionStyle::kPosix,
-       Action::kHelp, Fault::kNone, ""},
-      {"an argument", {"x"}, OptionStyle::kPosix, Action::kUsageError,
-       Fault::kArgument, "x"},
-      {"an argument before help", {"x", "--help"}, OptionStyle::kPosix,
-       Action::kUsageError, Fault::kArgument, "x"},
-      {"a number", {"5"}, OptionStyle::kPosix, Action::kUsageError,
-       Fault::kArgument, "5"},
-      {"an empty argument", {""}, OptionStyle::kPosix, Action::kUsageError,
-       Fault::kArgument, ""},
-      {"an unknown option", {"--bogus"}, OptionStyle::kPosix,
-       Action::kUsageError, Fault::kUnknownOption, "--bogus"},
-      {"a dash alone", {"-"}, OptionStyle::kPosix, Action::kUsageError,
-       Fault::kUnknownOption, "-"},
-      {"--help after --", {"--", "--help"}, OptionStyle::kPosix,
-       Action::kUsageError, Fault::kArgument, "--help"},
-      {"/? is an argument", {"/?"}, OptionStyle::kPosix, Action::kUsageError,
-       Fault::kArgument, "/?"},
-      {"/? on Windows", {"/?"}, OptionStyle::kWindows, Action::kHelp,
-       Fault::kNone, ""},
-      {"/? after -- on Windows", {"--", "/?"}, OptionStyle::kWindows,
-       Action::kUsageError, Fault::kArgument, "/?"},
+      {"no argument", {}, OptionStyle::kPosix, RunsTheDialogue()},
+      {"-- alone", {"--"}, OptionStyle::kPosix, RunsTheDialogue()},
+      {"--help", {"--help"}, OptionStyle::kPosix, Help()},
+      {"-h", {"-h"}, OptionStyle::kPosix, Help()},
+      {"--version", {"--version"}, OptionStyle::kPosix, Version()},
+      {"version before help",
+       {"--version", "-h"},
+       OptionStyle::kPosix,
+       Version()},
+      {"help before an argument", {"--help", "x"}, OptionStyle::kPosix, Help()},
+      {"an argument", {"x"}, OptionStyle::kPosix, NoArgument("x")},
+      {"an argument before help",
+       {"x", "--help"},
+       OptionStyle::kPosix,
+       NoArgument("x")},
+      {"a number", {"5"}, OptionStyle::kPosix, NoArgument("5")},
+      {"an empty argument", {""}, OptionStyle::kPosix, NoArgument("")},
+      {"an unknown option",
+       {"--bogus"},
+       OptionStyle::kPosix,
+       UnknownOption("--bogus")},
+      {"a dash alone", {"-"}, OptionStyle::kPosix, UnknownOption("-")},
+      {"--help after --",
+       {"--", "--help"},
+       OptionStyle::kPosix,
+       NoArgument("--help")},
+      {"/? is an argument", {"/?"}, OptionStyle::kPosix, NoArgument("/?")},
+      {"/? on Windows", {"/?"}, OptionStyle::kWindows, Help()},
+      {"/? after -- on Windows",
+       {"--", "/?"},
+       OptionStyle::kWindows,
+       NoArgument("/?")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const HeapMenuCommandLine got = ReadHeapMenuArguments(c.arguments, c.style);
-    EXPECT_EQ(c.action, got.action);
-    EXPECT_EQ(c.fault, got.fault);
-    EXPECT_EQ(c.argument, got.argument);
+    EXPECT_EQ(c.expected.action, got.action);
+    EXPECT_EQ(c.expected.fault, got.fault);
+    EXPECT_EQ(c.expected.argument, got.argument);
   }
 }
 

@@ -30,7 +30,5 @@ int wmain(int argc, wchar_t* argv[]) {
   return Run(ProgramArguments(argc, argv));
 }
 #else
-int main(int argc, char* argv[]) {
-  return Run(ProgramArguments(argc, argv));
-}
+int main(int argc, char* argv[]) { return Run(ProgramArguments(argc, argv)); }
 #endif

@@ -57,7 +57,8 @@ TEST(PickfillCommandLineTest, ReadsArgumentsFromLeftToRight) {
   } cases[] = {
       {"no argument", {}, RunsOver("3.txt")},
       {"a file", {"junius.txt"}, RunsOver("junius.txt")},
-      {"a path with blanks", {"Listak/julius lista.txt"},
+      {"a path with blanks",
+       {"Listak/julius lista.txt"},
        RunsOver("Listak/julius lista.txt")},
       {"an empty name", {""}, RunsOver("")},
       {"--help", {"--help"}, Help()},
@@ -68,7 +69,8 @@ TEST(PickfillCommandLineTest, ReadsArgumentsFromLeftToRight) {
       {"help before a wrong option", {"-h", "--bogus"}, Help()},
       {"help before a second file", {"a.txt", "-h", "b.txt"}, Help()},
       {"an unknown option", {"--bogus"}, UnknownOption("--bogus")},
-      {"a wrong option before help", {"--bogus", "--help"},
+      {"a wrong option before help",
+       {"--bogus", "--help"},
        UnknownOption("--bogus")},
       {"a dash alone", {"-"}, UnknownOption("-")},
       {"three dashes", {"---"}, UnknownOption("---")},
@@ -77,7 +79,8 @@ TEST(PickfillCommandLineTest, ReadsArgumentsFromLeftToRight) {
       {"capitals", {"--HELP"}, UnknownOption("--HELP")},
       {"an unknown option after a file", {"a.txt", "-x"}, UnknownOption("-x")},
       {"two files", {"a.txt", "b.txt"}, SecondFile("b.txt")},
-      {"two files before help", {"a.txt", "b.txt", "--help"},
+      {"two files before help",
+       {"a.txt", "b.txt", "--help"},
        SecondFile("b.txt")},
       {"an empty second name", {"a.txt", ""}, SecondFile("")},
       {"-- before a dash name", {"--", "-lista.txt"}, RunsOver("-lista.txt")},
@@ -106,7 +109,8 @@ TEST(PickfillCommandLineTest, WindowsTakesSlashQuestionMarkForHelp) {
       {"/? after --", {"--", "/?"}, RunsOver("/?")},
       {"/? after a second file", {"a.txt", "b.txt", "/?"}, SecondFile("b.txt")},
       {"other slash words are names", {"/h"}, RunsOver("/h")},
-      {"a drive path", {"C:\\Listak\\junius.txt"},
+      {"a drive path",
+       {"C:\\Listak\\junius.txt"},
        RunsOver("C:\\Listak\\junius.txt")},
       {"-? is no option", {"-?"}, UnknownOption("-?")},
       {"--help as everywhere", {"--help"}, Help()},
@@ -198,8 +202,7 @@ TEST(PickfillCommandLineTest, HelpAndVersionGoToStandardOutputAndReadNothing) {
 }
 
 TEST(PickfillCommandLineTest, ARunIsNotAnswered) {
-  const Answer answer =
-      AnswerOf({"junius.txt"}, UsageErrorWait::kOneCharacter);
+  const Answer answer = AnswerOf({"junius.txt"}, UsageErrorWait::kOneCharacter);
   EXPECT_EQ(0, answer.status);
   EXPECT_EQ("", answer.out);
   EXPECT_EQ("", answer.err);

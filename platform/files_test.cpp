@@ -54,7 +54,8 @@ std::string ReadAll(std::ifstream& file) {
 
 TEST(FilesTest, FilesNamedInAnyScriptOpenByTheirUtf8Names) {
   ScratchFolder scratch;
-  scratch.MakeFolder("\xCE\xA6\xCE\xAC\xCE\xBA\xCE\xB5\xCE\xBB\xCE\xBF\xCF\x82");
+  scratch.MakeFolder(
+      "\xCE\xA6\xCE\xAC\xCE\xBA\xCE\xB5\xCE\xBB\xCE\xBF\xCF\x82");
   const char* const names[] = {
       "3.txt",
       "k\xC3\xB6rte lista.txt",
@@ -80,15 +81,16 @@ TEST(FilesTest, FilesNamedInAnyScriptOpenByTheirUtf8Names) {
 TEST(FilesTest, FoldersAreFoldersAndMissingFilesDoNotOpen) {
   ScratchFolder scratch;
   scratch.MakeFolder("lists");
-  scratch.MakeFolder("\xCE\xA6\xCE\xAC\xCE\xBA\xCE\xB5\xCE\xBB\xCE\xBF\xCF\x82");
+  scratch.MakeFolder(
+      "\xCE\xA6\xCE\xAC\xCE\xBA\xCE\xB5\xCE\xBB\xCE\xBF\xCF\x82");
   scratch.Write("3.txt", "0 0\n");
   EXPECT_TRUE(IsFolder(scratch.Name("lists")));
   EXPECT_TRUE(IsFolder(scratch.Name(
       "\xCE\xA6\xCE\xAC\xCE\xBA\xCE\xB5\xCE\xBB\xCE\xBF\xCF\x82")));
   EXPECT_TRUE(IsFolder(scratch.Name("")));  // the scratch folder itself
 
-  for (const char* missing : {"nincs.txt", "k\xC3\xB6rte.txt", "lists/3.txt",
-                              "3.txt/3.txt"}) {
+  for (const char* missing :
+       {"nincs.txt", "k\xC3\xB6rte.txt", "lists/3.txt", "3.txt/3.txt"}) {
     SCOPED_TRACE(missing);
     EXPECT_FALSE(IsFolder(scratch.Name(missing)));
     std::ifstream file;

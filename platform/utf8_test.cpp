@@ -52,7 +52,10 @@ TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
       {"an overlong three-byte form", "\xE0\x80\xAF", r + r + r},
       {"a sequence cut short", "\xE6\x96", r + r},
       {"cut short by the end", "x\xF0\x9F\x98", u"x" + r + r + r},
-      {"a lead byte followed by ASCII", "\xC3" "A", r + u"A"},
+      {"a lead byte followed by ASCII",
+       "\xC3"
+       "A",
+       r + u"A"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
       {"a byte no sequence starts with", "\xF8\xFF", r + r},
   };
@@ -70,9 +73,9 @@ TEST(Utf8Test, EveryUtf16StringSurvivesTheWayThereAndBack) {
   }
   // Random strings from units that meet in tricky ways: surrogates of both
   // kinds next to each other and to the ends, and the edges of each range.
-  const char16_t pool[] = {0x0000, 0x0041, 0x007F, 0x0080, 0x07FF, 0x0800,
-                           0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000,
-                           0xFFFD, 0xFFFF};
+  const char16_t pool[] = {0x0000, 0x0041, 0x007F, 0x0080, 0x07FF,
+                           0x0800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00,
+                           0xDFFF, 0xE000, 0xFFFD, 0xFFFF};
   std::mt19937 random(19);
   std::uniform_int_distribution<std::size_t> length(0, 8);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
