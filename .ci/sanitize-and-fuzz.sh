@@ -12,7 +12,7 @@
 #      programs run under valgrind's memcheck through the golden runner.
 # Installs what it needs when missing. Runs from any directory, reads no
 # standard input; exits non-zero on the first failing step, after the
-# fuzzing of every target. Takes about six minutes on two cores.
+# fuzzing of every target. Takes about seven minutes on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +33,7 @@ echo "== fuzz: the targets over the golden inputs and their corpora," \
      "then ${fuzz_seconds}s each"
 cmake --workflow --preset fuzz
 fuzz_failed=()
-for target in pickfill_fuzz heapmenu_fuzz; do
+for target in pickfill_fuzz heapmenu_fuzz command_line_fuzz; do
   fuzz/run-fuzzer.sh "$target" "$fuzz_seconds" || fuzz_failed+=("$target")
 done
 took fuzz "$start"

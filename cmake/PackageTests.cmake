@@ -10,8 +10,10 @@
 #            then the file lists, and the .deb's control fields), the .deb
 #            checked by lintian and its programs by hardening-check;
 #   Windows: package.zip (CPack, unpacked into an empty folder) and the
-#            unpacked programs' runs, pickfill.exe in the unpacked examples
-#            folder, under the emulator like every other Windows case.
+#            unpacked programs' runs, pickfill.exe with no argument in the
+#            unpacked folder itself (where a double click runs it, beside
+#            the example 3.txt), under the emulator like every other
+#            Windows case.
 
 set(PACKAGE_CHECKER "${PROJECT_SCRIPT_DIR}/CheckPackage.cmake")
 set(PACKAGE_SCRATCH "${PROJECT_BINARY_DIR}/package-tests")
@@ -54,8 +56,9 @@ endfunction()
 
 # add_worked_example_runs(<name>)
 # Runs the programs that package.<name> installed or unpacked on the worked
-# examples: pickfill in the shipped examples folder, heapmenu on the typed
-# answers of the worked run. Registers package.<name>.pickfill.worked-example
+# examples: pickfill with no argument in the folder of the shipped example
+# (the programs' own folder on Windows), heapmenu on the typed answers of
+# the worked run. Registers package.<name>.pickfill.worked-example
 # and package.<name>.heapmenu.worked-run.
 function(add_worked_example_runs name)
   set(root "${PACKAGE_SCRATCH}/${name}/root")
@@ -63,7 +66,7 @@ function(add_worked_example_runs name)
     cmake_path(SET ${program} NORMALIZE
       "${root}/${PROGRAM_INSTALL_DIR}/${program}${CMAKE_EXECUTABLE_SUFFIX}")
   endforeach()
-  cmake_path(SET examples NORMALIZE "${root}/${DOC_INSTALL_DIR}/examples")
+  cmake_path(SET examples NORMALIZE "${root}/${EXAMPLE_INSTALL_DIR}")
   add_golden_run(package.${name}.pickfill.worked-example
     PROGRAM "${pickfill}"
     CASE_DIR "${PROJECT_SOURCE_DIR}/tests/pickfill/worked-example"
@@ -109,14 +112,15 @@ if(WIN32)
   endif()
   add_package_check(zip ZIP
     PACKAGE_FILE "${PROJECT_NAME}-${PROJECT_VERSION}-${windows_name}.zip"
-    EXPECTED pickfill.exe heapmenu.exe README.txt LICENSE.txt examples/3.txt
+    EXPECTED pickfill.exe heapmenu.exe README.txt LICENSE.txt 3.txt
     CRLF_COPY "README.txt=${USER_README_MARKDOWN}"
               "LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   add_worked_example_runs(zip)
   add_readme_check(zip)
   # Making and listing the ZIP needs no emulator; a short check of the
   # shipped 32-bit program under 32-bit Wine is the unpacked pickfill.exe
-  # on the worked example.
+  # started as a double click starts it: in its own folder, with no
+  # argument, on the example beside it.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
   set_property(TEST package.zip.pickfill.worked-example
                APPEND PROPERTY LABELS smoke)

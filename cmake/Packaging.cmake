@@ -7,11 +7,12 @@
 # Elsewhere the GNU layout (bin/, share/man/man1/, share/doc/<project>/),
 # packaged by CPack as a .tar.gz and a .deb; the licence is the Debian
 # copyright file, the manual pages and the change log are compressed as
-# Debian asks. A Windows build installs one flat folder, the way its ZIP
-# unpacks: pickfill.exe, heapmenu.exe, README.txt and LICENSE.txt (with CR
-# LF line ends, which every Windows editor shows well) and examples\3.txt,
-# so that `..\pickfill.exe` run in examples prints the worked example's
-# report.
+# Debian asks, and the example is share/doc/<project>/examples/3.txt. A
+# Windows build installs one flat folder, the way its ZIP unpacks:
+# pickfill.exe, heapmenu.exe, README.txt and LICENSE.txt (with CR LF line
+# ends, which every Windows editor shows well) and 3.txt beside the
+# programs, so that a double click on pickfill.exe, which runs it in its own
+# folder, prints the worked example's report.
 
 # Packages that rebuild byte for byte, and their SHA256SUMS.
 include(ReproduciblePackages)
@@ -20,14 +21,16 @@ include(GNUInstallDirs)
 if(WIN32)
   set(PROGRAM_INSTALL_DIR .)
   set(DOC_INSTALL_DIR .)
+  set(EXAMPLE_INSTALL_DIR .)
 else()
   set(PROGRAM_INSTALL_DIR "${CMAKE_INSTALL_BINDIR}")
   set(DOC_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}")
+  set(EXAMPLE_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}/examples")
 endif()
 
 install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/examples/3.txt"
-        DESTINATION "${DOC_INSTALL_DIR}/examples")
+        DESTINATION "${EXAMPLE_INSTALL_DIR}")
 install(FILES "${USER_README}" DESTINATION "${DOC_INSTALL_DIR}")
 if(WIN32)
   install(FILES "${LICENSE_TEXT}" DESTINATION "${DOC_INSTALL_DIR}")
@@ -53,11 +56,12 @@ set(PACKAGE_MAINTAINER
     CACHE STRING "Maintainer named in the Debian package.")
 set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "pickfill reads named weights from 3.txt in the current directory, picks
-the entries that fit under a capacity and prints the processed list, the
-picked entries and their total. heapmenu is an interactive menu over a
-bounded maximum-priority queue of integers kept in a binary heap. Both talk
-Hungarian on standard input, output and error.")
+    "pickfill reads named weights from a list file (3.txt in the current
+directory unless another is named), picks the entries that fit under a
+capacity and prints the processed list, the picked entries and their total.
+heapmenu is an interactive menu over a bounded maximum-priority queue of
+integers kept in a binary heap. Both talk Hungarian on standard input,
+output and error.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 

@@ -1,7 +1,8 @@
-# The "smoke" label of the 32-bit Windows build: both unit-test programs and
+# The "smoke" label of the 32-bit Windows build: the unit-test programs and
 # the golden cases that show what only the Windows programs do (CR LF line
 # ends, a file saved by a Windows editor with a byte-order mark, the pause
-# after the report, the 32-bit limits). Where 32-bit Wine runs under a CPU
+# after the report, the 32-bit limits, a file name outside the code page
+# read through the UTF-16 command line, /?). Where 32-bit Wine runs under a CPU
 # emulator every program start can be slow: CI runs these first
 # (ctest -L smoke), and the rest only when they went fast enough.
 #
@@ -19,11 +20,14 @@ if(BUILD_TESTING AND WIN32 AND CMAKE_CROSSCOMPILING
   set(SMOKE_TESTS
       pickfill_test
       heapmenu_test
+      platform_test
       pickfill.golden.worked-example
       pickfill.golden.crlf-worked-example
       pickfill.golden.bom-crlf-worked-example
       pickfill.golden.missing-file
       pickfill.golden.count-too-large-for-memory
+      pickfill.golden.argument-non-ascii-path
+      pickfill.golden.slash-question-help
       heapmenu.golden.worked-run
       heapmenu.golden.extremes-of-32-bits
       heapmenu.golden.size-above-32-bit-largest

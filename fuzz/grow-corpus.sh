@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Grows the committed seed corpus of one target from what fuzzing found.
 #
-#   fuzz/grow-corpus.sh <pickfill_fuzz|heapmenu_fuzz>
+#   fuzz/grow-corpus.sh <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz>
 #
 # Merges the committed corpus fuzz/corpus/<target> and the corpus that
 # fuzz/run-fuzzer.sh keeps in build/fuzz/fuzzing/<target>/corpus with
@@ -13,7 +13,7 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz>" >&2
+  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz>" >&2
   exit 2
 }
 

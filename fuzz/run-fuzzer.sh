@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes one target of the fuzz preset's build for a fixed time.
 #
-#   fuzz/run-fuzzer.sh <pickfill_fuzz|heapmenu_fuzz> [seconds] [libFuzzer flags...]
+#   fuzz/run-fuzzer.sh <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz> [seconds]
+#                      [libFuzzer flags...]
 #
 # The seeds are copied afresh into the build folder from the golden cases
-# (each case's 3.txt for pickfill, its stdin for heapmenu) and from the
-# committed corpus fuzz/corpus/<target>, so that every run starts from the
-# coverage earlier runs reached; the committed corpus itself is only read.
+# (each case's 3.txt for pickfill, its stdin for heapmenu, its args for the
+# command lines) and from the committed corpus fuzz/corpus/<target>, so
+# that every run starts from the coverage earlier runs reached; the
+# committed corpus itself is only read.
 # What the fuzzer finds beyond the seeds is kept in
 # build/fuzz/fuzzing/<target>/corpus and grows from run to run;
 # fuzz/grow-corpus.sh merges it into the committed corpus. A crash,
@@ -18,7 +20,8 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz> [seconds] [libFuzzer flags...]" >&2
+  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz> [seconds]" \
+       "[libFuzzer flags...]" >&2
   exit 2
 }
 
@@ -45,8 +48,8 @@ fi
 
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
        -artifact_prefix="$artifacts/" -print_final_stats=1)
-if [[ -f $root/fuzz/$program.dict ]]; then
-  flags+=(-dict="$root/fuzz/$program.dict")
+if [[ -f $root/fuzz/$dict ]]; then
+  flags+=(-dict="$root/fuzz/$dict")
 fi
 
 echo "== fuzzing $target for ${seconds}s (corpus $corpus)"

@@ -1,9 +1,15 @@
-// pickfill: runs the selection over "3.txt" in the current directory, then
-// pauses so the report stays on the console.
+// pickfill: reads its command line, then runs the selection over the list
+// file it names ("3.txt" in the current directory when it names none) and
+// pauses so the report stays on the console; or answers --help, --version
+// or a wrong command line.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "command_line.h"
+#include "program_arguments.h"
 #include "selection.h"
 
 #ifdef _WIN32
@@ -32,9 +38,27 @@ void Pause() {
 }  // namespace
 #endif
 
-int main() {
-  std::ifstream file("3.txt");
+namespace {
+
+int Run(const std::vector<std::string>& arguments) {
+  const PickfillCommandLine command = ReadPickfillArguments(arguments);
+  if (command.action != PickfillCommandLine::Action::kRun) {
+    return AnswerPickfillCommandLine(command, std::cin, std::cout, std::cerr);
+  }
+  std::ifstream file;
+  OpenListFile(file, command.file);
   const int status = RunSelection(file, std::cin, std::cout);
   if (status == kSelectionDone) Pause();
   return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The command line as UTF-16, so that file names in any script arrive.
+int wmain(int argc, wchar_t* argv[]) {
+  return Run(ProgramArguments(argc, argv));
+}
+#else
+int main(int argc, char* argv[]) { return Run(ProgramArguments(argc, argv)); }
+#endif

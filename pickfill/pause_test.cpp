@@ -7,7 +7,8 @@
 // the prompt, and the program waits until Enter is typed, then ends with
 // status 0. With only one of the two a terminal it prints exactly the
 // report and ends without reading anything. A failed run prints its message
-// and waits for its character, but never pauses.
+// and waits for its character, but never pauses. The answers to --help,
+// --version and a wrong command line neither pause nor wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,11 +97,18 @@ class ScratchDir {
 // other is a pipe that the test holds open and writes nothing into.
 enum class Attached { kBoth, kInputOnly, kOutputOnly };
 
-// The program running in `dir`, attached to a pseudo-terminal. Kills and
-// reaps it when the test ends before it did.
+// The program running in `dir` with `arguments`, attached to a
+// pseudo-terminal. Kills and reaps it when the test ends before it did.
 class TerminalRun {
  public:
-  TerminalRun(const std::string& dir, Attached attached) {
+  TerminalRun(const std::string& dir, Attached attached,
+              std::vector<std::string> arguments = {}) {
+    // execv's argument list, built before the fork.
+    arguments.insert(arguments.begin(), PICKFILL_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
       return;
@@ -125,7 +134,7 @@ class TerminalRun {
         if (fd > STDERR_FILENO) close(fd);
       }
       if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(PICKFILL_PROGRAM, PICKFILL_PROGRAM, static_cast<char*>(nullptr));
+      execv(PICKFILL_PROGRAM, argv.data());
       _exit(127);
     }
     if (pid_ < 0) {
@@ -313,6 +322,31 @@ TEST(PauseTest, AFailedRunWaitsForItsCharacterButDoesNotPause) {
   EXPECT_EQ(1, run.WaitForExit());
   // The message and the echo of the typed line, and no prompt.
   EXPECT_EQ(message + "x\r\n", run.screen());
+}
+
+TEST(PauseTest, AnswersToTheCommandLineNeitherPauseNorWait) {
+  const struct {
+    const char* argument;
+    int status;
+    const char* shown_starts_with;
+  } cases[] = {
+      {"--help", 0, "Hasznalat: pickfill"},
+      {"--version", 0, "pickfill "},
+      {"--bogus", 2, "pickfill: ismeretlen kapcsolo: '--bogus'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.Write3Txt(WorkedExample());
+    TerminalRun run(dir.path(), Attached::kBoth, {c.argument});
+    ASSERT_TRUE(run.started());
+    // Nothing is typed: a program that paused or waited would not end.
+    EXPECT_EQ(c.status, run.WaitForExit()) << "did not end by itself";
+    EXPECT_EQ(0u, run.screen().rfind(c.shown_starts_with, 0)) << run.screen();
+    EXPECT_EQ("\r\n", run.screen().substr(run.screen().size() - 2))
+        << "wrote more after the answer's last line";
+  }
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ string(TOLOWER "${text}" lower_text)
 
 # The letter the byte 0xF3 stands for, as UTF-8 (C3 B3).
 string(ASCII 195 179 o_acute)
+# A semicolon would split the lists below: the sources' semicolons are held
+# as this byte, which no text holds, until a piece is looked for.
+string(ASCII 1 semicolon)
 
 # The sources: those given, those of the lists, and the headers they
 # include, each once.
@@ -117,6 +120,7 @@ endif()
 set(wanted "")
 foreach(source IN LISTS sources)
   file(READ "${source}" code)
+  string(REPLACE ";" "${semicolon}" code "${code}")
   string(REGEX REPLACE "//[^\n]*" "" code "${code}")
   string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "\\1" code "${code}")
   string(REGEX REPLACE "\"[ \t\r\n]+\"" "" code "${code}")
@@ -151,6 +155,7 @@ endif()
 
 set(missing "")
 foreach(piece IN LISTS wanted)
+  string(REPLACE "${semicolon}" ";" piece "${piece}")
   string(FIND "${text}" "${piece}" at)
   if(at EQUAL -1)
     string(APPEND missing "  \"${piece}\"\n")

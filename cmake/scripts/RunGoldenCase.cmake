@@ -20,9 +20,19 @@
 # valgrind test preset sets it.
 #
 # The program runs in a fresh directory under WORK_DIR that holds copies of
-# the case's input files. RUN_DIR names an existing directory to run it in
-# instead, such as an installed example folder; that directory must already
-# hold every input file of the case, byte for byte, and is left as it is.
+# the case's input files and folders. RUN_DIR names an existing directory to
+# run it in instead, such as an installed example folder; that directory
+# must already hold every input file of the case, byte for byte (and every
+# input folder), and is left as it is.
+#
+# The case's `args` file, when there is one, holds the program's arguments,
+# one a line, as UTF-8 bytes (a CR LF line end counts as LF; the last line
+# needs no line end; an empty line is an empty argument, an empty file
+# holds none). A relative path
+# among them is taken from the folder the program runs in. The case's file
+# `no-pause` says that the run ends with status 0 without the program's
+# pause (an answer to --help or --version): no SUCCESS_SUFFIX_FILE bytes
+# are then expected after its output.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -92,11 +102,18 @@ else()
 endif()
 
 # Case files other than the run's own description are the program's input
-# files: copied into the fresh working directory, or found in RUN_DIR.
-file(GLOB case_files LIST_DIRECTORIES false RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
+# files and folders: copied into the fresh working directory, or found in
+# RUN_DIR.
+file(GLOB case_files LIST_DIRECTORIES true RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(name MATCHES "^(stdin|expected\\.(out|err|status))$")
+  if(name MATCHES "^(stdin|args|no-pause|expected\\.(out|err|status))$")
     continue()
+  elseif(IS_DIRECTORY "${CASE_DIR}/${name}")
+    if(NOT DEFINED RUN_DIR)
+      file(COPY "${CASE_DIR}/${name}" DESTINATION "${cwd}")
+    elseif(NOT IS_DIRECTORY "${cwd}/${name}")
+      message(FATAL_ERROR "${cwd} lacks the case's input folder ${name}")
+    endif()
   elseif(NOT DEFINED RUN_DIR)
     file(COPY_FILE "${CASE_DIR}/${name}" "${cwd}/${name}")
   elseif(NOT EXISTS "${cwd}/${name}")
@@ -128,14 +145,44 @@ if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "")
   set(command ${wrapper} ${command})
 endif()
 
-execute_process(
-  COMMAND ${command}
-  WORKING_DIRECTORY "${cwd}"
-  INPUT_FILE "${stdin_file}"
-  OUTPUT_FILE "${WORK_DIR}/actual.out"
-  ERROR_FILE "${WORK_DIR}/actual.err"
-  RESULT_VARIABLE actual_status
-  TIMEOUT ${TIMEOUT})
+# The arguments, each written as a bracket argument of the call below, so
+# that none is split at a semicolon or dropped for being empty.
+set(arguments "")
+set(lines "")
+if(EXISTS "${CASE_DIR}/args")
+  file(READ "${CASE_DIR}/args" lines)
+endif()
+if(NOT "${lines}" STREQUAL "")
+  string(REPLACE "\r\n" "\n" lines "${lines}")
+  string(REGEX REPLACE "\n$" "" lines "${lines}")
+  # Brackets of more "=" than any run of them in the arguments, so that no
+  # argument can end its bracket early.
+  set(level "=")
+  while(lines MATCHES "${level}")
+    string(APPEND level "=")
+  endwhile()
+  while(TRUE)
+    string(FIND "${lines}" "\n" end)
+    if(end EQUAL -1)
+      string(APPEND arguments " [${level}[${lines}]${level}]")
+      break()
+    endif()
+    string(SUBSTRING "${lines}" 0 ${end} line)
+    string(APPEND arguments " [${level}[${line}]${level}]")
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${lines}" ${end} -1 lines)
+  endwhile()
+endif()
+
+cmake_language(EVAL CODE "
+  execute_process(
+    COMMAND \${command} ${arguments}
+    WORKING_DIRECTORY \"\${cwd}\"
+    INPUT_FILE \"\${stdin_file}\"
+    OUTPUT_FILE \"\${WORK_DIR}/actual.out\"
+    ERROR_FILE \"\${WORK_DIR}/actual.err\"
+    RESULT_VARIABLE actual_status
+    TIMEOUT \${TIMEOUT})")
 
 set(expected_status 0)
 if(EXISTS "${CASE_DIR}/expected.status")
@@ -145,7 +192,8 @@ endif()
 
 read_hex("${CASE_DIR}/expected.out" expected_out)
 read_hex("${CASE_DIR}/expected.err" expected_err)
-if(expected_status STREQUAL "0" AND DEFINED SUCCESS_SUFFIX_FILE)
+if(expected_status STREQUAL "0" AND DEFINED SUCCESS_SUFFIX_FILE
+   AND NOT EXISTS "${CASE_DIR}/no-pause")
   read_hex("${SUCCESS_SUFFIX_FILE}" suffix)
   string(APPEND expected_out "${suffix}")
 endif()

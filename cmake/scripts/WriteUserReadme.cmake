@@ -8,8 +8,7 @@
 # such as "[pickfill(1)](pickfill.1.md)", is replaced by that page:
 #   - its metadata block (between the "---" lines) is left out;
 #   - its NAME section becomes the page's heading, "### pickfill - ...";
-#   - its SYNOPSIS and SEE ALSO sections are left out: the first only names
-#     the program, the second points at other manual pages;
+#   - its SEE ALSO section is left out: it points at other manual pages;
 #   - every other section keeps its text under a "#### " heading.
 
 cmake_minimum_required(VERSION 3.25)
@@ -57,12 +56,12 @@ function(page_section path out_var)
     endif()
     if(line MATCHES "^# (.+)$")
       set(section "${CMAKE_MATCH_1}")
-      if(NOT section MATCHES "^(NAME|SYNOPSIS|SEE ALSO)$")
+      if(NOT section MATCHES "^(NAME|SEE ALSO)$")
         string(APPEND result "#### ${section}\n")
       endif()
       continue()
     endif()
-    if(section MATCHES "^(|SYNOPSIS|SEE ALSO)$")
+    if(section MATCHES "^(|SEE ALSO)$")
       continue()
     elseif(section STREQUAL "NAME")
       if(NOT line STREQUAL "")

@@ -1,0 +1,46 @@
+#include "files.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "utf8.h"
+#else
+#include <sys/stat.h>
+#endif
+
+#ifdef _WIN32
+namespace {
+
+// wchar_t is a UTF-16 code unit on Windows.
+std::wstring WideName(const std::string& name) {
+  const std::u16string units = Utf16FromUtf8(name);
+  return std::wstring(units.begin(), units.end());
+}
+
+}  // namespace
+
+bool IsFolder(const std::string& name) {
+  const DWORD attributes = GetFileAttributesW(WideName(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void OpenForReading(std::ifstream& file, const std::string& name) {
+  file.open(WideName(name).c_str());
+}
+#else
+bool IsFolder(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void OpenForReading(std::ifstream& file, const std::string& name) {
+  file.open(name);
+}
+#endif

@@ -1,0 +1,25 @@
+// Text the programs take from Windows comes as UTF-16 (the command line,
+// file names); the programs themselves work on bytes. These conversions let
+// every platform handle an argument as the same UTF-8 bytes, and give
+// Windows back the exact UTF-16 it handed out.
+//
+// The UTF-8 side is WTF-8: a surrogate with no partner, which a Windows
+// file name may hold, is written as the three bytes its code point would
+// take, so that no UTF-16 string is lost on the way there and back.
+#ifndef PLATFORM_UTF8_H_
+#define PLATFORM_UTF8_H_
+
+#include <string>
+#include <string_view>
+
+// Returns `text` as UTF-8, surrogates without a partner as WTF-8. Throws
+// only std::bad_alloc.
+std::string Utf8FromUtf16(std::u16string_view text);
+
+// Returns the UTF-16 that Utf8FromUtf16 turned into `text`. A byte that
+// starts no well-formed sequence (an overlong form, a code point above
+// U+10FFFF, a sequence cut short) becomes U+FFFD. Throws only
+// std::bad_alloc.
+std::u16string Utf16FromUtf8(std::string_view text);
+
+#endif  // PLATFORM_UTF8_H_
