@@ -149,8 +149,8 @@ void CheckOrdering(const EntryList& entries) {
     const EntryList sorted =
         Sorting(entries, static_cast<std::int32_t>(entries.size()), key);
     const EntryList plain = reference::PlainSorting(entries, key);
-    // Names compared as std::string: Entry's operator== uses NameEquals,
-    // which the ordering under test relies on too.
+    // Names compared as std::string, not with NameEquals, which the
+    // ordering under test relies on too.
     const bool same = std::equal(
         sorted.begin(), sorted.end(), plain.begin(), plain.end(),
         [](const Entry& a, const Entry& b) {

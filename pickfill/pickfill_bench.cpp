@@ -173,7 +173,9 @@ void BM_SortingAgainstPlainLoop(benchmark::State& state) {
     plain += plain_once;
 
     for (std::size_t p = 0; p < list.size(); ++p) {
-      if (sorted[p] != list[origins[p]]) {
+      const Entry& expected = list[origins[p]];
+      if (sorted[p].name != expected.name ||
+          sorted[p].weight != expected.weight) {
         state.SkipWithError("Sorting and the plain loop disagree");
         break;
       }

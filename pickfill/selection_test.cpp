@@ -84,6 +84,8 @@ TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
       {"a byte-order mark after a blank", " \xEF\xBB\xBF" "1 5 A 3"},
       {"the mark's first two bytes", "\xEF\xBB" "1 5 A 3"},
       {"the mark's first byte", "\xEF" "1 5 A 3"},
+      // Three bytes are read either way: only their values tell.
+      {"the mark's first two bytes, then another", "\xEF\xBB\xBE" "1 10\nA 3"},
       {"UTF-16, little-endian, with its mark",
        "\xFF\xFE" "1\0 \0" "5\0\n\0" "A\0 \0" "3\0\n\0"s},
       {"UTF-16, big-endian, with its mark",
