@@ -137,9 +137,12 @@ Outcome RunOver(const std::string& text) {
   std::istringstream file(text);
   std::istringstream in("x rest");
   std::ostringstream out;
+  std::ostringstream err;
   Outcome outcome;
-  outcome.status = RunSelection(file, in, out);
+  outcome.status = RunSelection(file, in, out, err);
   outcome.report = out.str();
+  fuzz::Require(err.str().empty(), "a run whose output takes everything "
+                "writes nothing on standard error", err.str());
   std::getline(in, outcome.rest_of_input, '\0');
   return outcome;
 }

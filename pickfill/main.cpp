@@ -1,40 +1,90 @@
 // pickfill: runs the selection over "3.txt" in the current directory, then
-// pauses so the report stays on the console.
+// pauses so the report stays on the console. Standard output and error are
+// checked streams (platform/standard_stream.h): a report that cannot be
+// written ends the run with status 1 instead of passing for written.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
 
+#include "console_text.h"
 #include "selection.h"
+#include "standard_stream.h"
 
-#ifdef _WIN32
-namespace {
-// The console's own pause command; its result does not change the outcome.
-void Pause() {
-  std::cout.flush();
-  static_cast<void>(std::system("PAUSE"));
-}
-}  // namespace
-#else
+#ifndef _WIN32
 #include <unistd.h>
 
 #include <limits>
-
-namespace {
-// There is no pause command here: at an interactive console, prompt after
-// the total and wait for Enter; in scripts and pipes, write and read nothing.
-void Pause() {
-  std::cout.flush();
-  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
-    std::cout << "A folytatashoz nyomja meg az Entert . . . " << std::flush;
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-}
-}  // namespace
 #endif
 
+namespace {
+
+using platform::CodePage;
+
+#ifdef _WIN32
+// The console's own pause command; its result does not change the outcome.
+int Pause(std::ostream& out, std::ostream&) {
+  out.flush();
+  static_cast<void>(std::system("PAUSE"));
+  return kSelectionDone;
+}
+#else
+// There is no pause command here: at an interactive console, prompt after
+// the total and wait for Enter; in scripts and pipes, write and read nothing.
+int Pause(std::ostream& out, std::ostream& err) {
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+    if (!(out << "A folytatashoz nyomja meg az Entert . . . " << std::flush)) {
+      err << kOutputFailedMessage << std::endl;
+      return kSelectionFailed;
+    }
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return kSelectionDone;
+}
+#endif
+
+// Ties standard input to `out` for the run, so that a message is out
+// before its wait, and gives the old tie back.
+class TieInput {
+ public:
+  explicit TieInput(std::ostream& out) : previous_(std::cin.tie(&out)) {}
+  ~TieInput() { std::cin.tie(previous_); }
+  TieInput(const TieInput&) = delete;
+  TieInput& operator=(const TieInput&) = delete;
+
+ private:
+  std::ostream* const previous_;
+};
+
+}  // namespace
+
 int main() {
+  // The names are the file's bytes, the messages ASCII; standard error
+  // carries only ASCII.
+  platform::StandardStream out(platform::StandardStream::Which::kOutput,
+                               CodePage::kAnsi);
+  platform::StandardStream err(platform::StandardStream::Which::kError,
+                               CodePage::kUtf8);
+  const TieInput tie(out.stream());
   std::ifstream file("3.txt");
-  const int status = RunSelection(file, std::cin, std::cout);
-  if (status == kSelectionDone) Pause();
+  int status = kSelectionFailed;
+  if (out.interactive() && file.is_open()) {
+    // A console shows the names as the characters they stand for: UTF-8
+    // when the whole file is UTF-8, else the system's ANSI code page, as a
+    // Windows editor saves it. The run reads the same bytes from memory.
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    out.set_code_page(platform::IsValidUtf8(bytes) ? CodePage::kUtf8
+                                                   : CodePage::kAnsi);
+    std::istringstream text(bytes);
+    status = RunSelection(text, std::cin, out.stream(), err.stream());
+  } else {
+    status = RunSelection(file, std::cin, out.stream(), err.stream());
+  }
+  if (status == kSelectionDone) status = Pause(out.stream(), err.stream());
   return status;
 }

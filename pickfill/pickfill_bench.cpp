@@ -254,7 +254,8 @@ void BM_Run(benchmark::State& state) {
     std::istringstream file(text);
     std::istringstream in;
     std::ostringstream out;
-    benchmark::DoNotOptimize(RunSelection(file, in, out));
+    std::ostringstream err;
+    benchmark::DoNotOptimize(RunSelection(file, in, out, err));
   }
 }
 BENCHMARK(BM_Run)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(20000)->Arg(200000)
