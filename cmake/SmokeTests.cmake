@@ -1,7 +1,7 @@
-# The "smoke" label of the 32-bit Windows build: both unit-test programs and
+# The "smoke" label of the 32-bit Windows build: the unit-test programs and
 # the golden cases that show what only the Windows programs do (CR LF line
 # ends, a file saved by a Windows editor with a byte-order mark, the pause
-# after the report, the 32-bit limits). Where 32-bit Wine runs under a CPU
+# after the report, the 32-bit limits, a write that fails). Where 32-bit Wine runs under a CPU
 # emulator every program start can be slow: CI runs these first
 # (ctest -L smoke), and the rest only when they went fast enough.
 #
@@ -17,6 +17,7 @@ set(SMOKE_TESTS "")
 if(BUILD_TESTING AND WIN32 AND CMAKE_CROSSCOMPILING
    AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(SMOKE_TESTS
+      platform_test
       pickfill_test
       heapmenu_test
       pickfill.golden.worked-example
@@ -24,7 +25,9 @@ if(BUILD_TESTING AND WIN32 AND CMAKE_CROSSCOMPILING
       pickfill.golden.bom-crlf-worked-example
       pickfill.golden.missing-file
       pickfill.golden.count-too-large-for-memory
+      pickfill.golden.report-to-full-disk
       heapmenu.golden.worked-run
+      heapmenu.golden.worked-run-to-full-disk
       heapmenu.golden.extremes-of-32-bits
       heapmenu.golden.size-above-32-bit-largest
       heapmenu.golden.worked-run-full-queue)

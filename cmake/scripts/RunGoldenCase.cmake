@@ -13,6 +13,10 @@
 # follow the expected standard output of every case that ends with status 0
 # (what a platform's pause command prints after the report).
 #
+# A case file `stdout-to` sends standard output elsewhere: `/dev/full` (a
+# full disk: every write fails) or `closed` (the program starts with it
+# closed); expected.out is then empty.
+#
 # The program runs in a fresh directory under WORK_DIR that holds copies of
 # the case's input files. RUN_DIR names an existing directory to run it in
 # instead, such as an installed example folder; that directory must already
@@ -89,7 +93,7 @@ endif()
 # files: copied into the fresh working directory, or found in RUN_DIR.
 file(GLOB case_files LIST_DIRECTORIES false RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(name MATCHES "^(stdin|expected\\.(out|err|status))$")
+  if(name MATCHES "^(stdin|stdout-to|expected\\.(out|err|status))$")
     continue()
   elseif(NOT DEFINED RUN_DIR)
     file(COPY_FILE "${CASE_DIR}/${name}" "${cwd}/${name}")
@@ -116,11 +120,23 @@ if(DEFINED EMULATOR AND NOT EMULATOR STREQUAL "")
   set(command ${emulator} "${PROGRAM}")
 endif()
 
+set(stdout_file "${WORK_DIR}/actual.out")
+if(EXISTS "${CASE_DIR}/stdout-to")
+  file(STRINGS "${CASE_DIR}/stdout-to" stdout_to)
+  if(stdout_to STREQUAL "/dev/full")
+    set(stdout_file /dev/full)
+  elseif(stdout_to STREQUAL "closed")
+    set(command sh -c "exec \"$@\" >&-" sh ${command})
+  else()
+    message(FATAL_ERROR "stdout-to holds neither /dev/full nor closed")
+  endif()
+endif()
+
 execute_process(
   COMMAND ${command}
   WORKING_DIRECTORY "${cwd}"
   INPUT_FILE "${stdin_file}"
-  OUTPUT_FILE "${WORK_DIR}/actual.out"
+  OUTPUT_FILE "${stdout_file}"
   ERROR_FILE "${WORK_DIR}/actual.err"
   RESULT_VARIABLE actual_status
   TIMEOUT ${TIMEOUT})
