@@ -64,6 +64,13 @@ for program in pickfill heapmenu; do
       echo "skipped  $name (allocation failure ends valgrind)"
       continue
     fi
+    # Started with standard output closed, valgrind opens its report there,
+    # and the program's output goes into the report.
+    if [[ -f $case_dir/stdout-to && $(<"$case_dir/stdout-to") == closed ]]
+    then
+      echo "skipped  $name (valgrind's report takes the closed output)"
+      continue
+    fi
     # Valgrind's own report goes to a file, so that the program's standard
     # error still compares byte for byte; with -q that file stays empty
     # unless memcheck finds something. Its exit status 99 cannot pass for
