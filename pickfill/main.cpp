@@ -7,8 +7,10 @@
 #include <iostream>
 #include <istream>
 #include <iterator>
+#include <new>
 #include <ostream>
-#include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 
 #include "console_text.h"
@@ -47,6 +49,30 @@ int Pause(std::ostream& out, std::ostream& err) {
 }
 #endif
 
+// Reads a text held in memory, where it is, without a copy.
+class MemoryBuffer : public std::streambuf {
+ public:
+  explicit MemoryBuffer(std::string& text) {
+    setg(text.data(), text.data(), text.data() + text.size());
+  }
+};
+
+// Reads the whole of `file` into `bytes`. When it does not fit in memory,
+// returns false with the file rewound to its start, to be read as it is.
+bool ReadWhole(std::ifstream& file, std::string& bytes) {
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(file),
+                 std::istreambuf_iterator<char>());
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::string().swap(bytes);
+  file.clear();
+  file.seekg(0);
+  return false;
+}
+
 // Ties standard input to `out` for the run, so that a message is out
 // before its wait, and gives the old tie back.
 class TieInput {
@@ -72,15 +98,15 @@ int main() {
   const TieInput tie(out.stream());
   std::ifstream file("3.txt");
   int status = kSelectionFailed;
-  if (out.interactive() && file.is_open()) {
-    // A console shows the names as the characters they stand for: UTF-8
-    // when the whole file is UTF-8, else the system's ANSI code page, as a
-    // Windows editor saves it. The run reads the same bytes from memory.
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
+  std::string bytes;
+  // A console shows the names as the characters they stand for: UTF-8 when
+  // the whole file is UTF-8, else the system's ANSI code page, as a
+  // Windows editor saves it. The run reads the same bytes from memory.
+  if (out.interactive() && file.is_open() && ReadWhole(file, bytes)) {
     out.set_code_page(platform::IsValidUtf8(bytes) ? CodePage::kUtf8
                                                    : CodePage::kAnsi);
-    std::istringstream text(bytes);
+    MemoryBuffer memory(bytes);
+    std::istream text(&memory);
     status = RunSelection(text, std::cin, out.stream(), err.stream());
   } else {
     status = RunSelection(file, std::cin, out.stream(), err.stream());
