@@ -89,8 +89,9 @@ class TieInput {
 }  // namespace
 
 int main() {
-  // The names are the file's bytes, the messages ASCII; standard error
-  // carries only ASCII.
+  // The report's names are the file's bytes (their code page is known once
+  // the file is read), its own texts ASCII; standard error's texts are
+  // ASCII, and UTF-8 is shown as such.
   platform::StandardStream out(platform::StandardStream::Which::kOutput,
                                CodePage::kAnsi);
   platform::StandardStream err(platform::StandardStream::Which::kError,
