@@ -2,7 +2,8 @@
 # the golden cases that show what only the Windows programs do (CR LF line
 # ends, a file saved by a Windows editor with a byte-order mark, the pause
 # after the report, the 32-bit limits, a file name outside the code page
-# read through the UTF-16 command line, /?). Where 32-bit Wine runs under a CPU
+# read through the UTF-16 command line, /?, a write that fails). Where
+# 32-bit Wine runs under a CPU
 # emulator every program start can be slow: CI runs these first
 # (ctest -L smoke), and the rest only when they went fast enough.
 #
@@ -18,9 +19,9 @@ set(SMOKE_TESTS "")
 if(BUILD_TESTING AND WIN32 AND CMAKE_CROSSCOMPILING
    AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(SMOKE_TESTS
+      platform_test
       pickfill_test
       heapmenu_test
-      platform_test
       pickfill.golden.worked-example
       pickfill.golden.crlf-worked-example
       pickfill.golden.bom-crlf-worked-example
@@ -28,7 +29,9 @@ if(BUILD_TESTING AND WIN32 AND CMAKE_CROSSCOMPILING
       pickfill.golden.count-too-large-for-memory
       pickfill.golden.argument-non-ascii-path
       pickfill.golden.slash-question-help
+      pickfill.golden.report-to-full-disk
       heapmenu.golden.worked-run
+      heapmenu.golden.worked-run-to-full-disk
       heapmenu.golden.extremes-of-32-bits
       heapmenu.golden.size-above-32-bit-largest
       heapmenu.golden.worked-run-full-queue)

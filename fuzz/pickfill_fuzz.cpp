@@ -137,9 +137,12 @@ Outcome RunOver(const std::string& text) {
   std::istringstream file(text);
   std::istringstream in("x rest");
   std::ostringstream out;
+  std::ostringstream err;
   Outcome outcome;
-  outcome.status = RunSelection(file, in, out);
+  outcome.status = RunSelection(file, in, out, err);
   outcome.report = out.str();
+  fuzz::Require(err.str().empty(), "a run whose output takes everything "
+                "writes nothing on standard error", err.str());
   std::getline(in, outcome.rest_of_input, '\0');
   return outcome;
 }
@@ -149,8 +152,8 @@ void CheckOrdering(const EntryList& entries) {
     const EntryList sorted =
         Sorting(entries, static_cast<std::int32_t>(entries.size()), key);
     const EntryList plain = reference::PlainSorting(entries, key);
-    // Names compared as std::string: Entry's operator== uses NameEquals,
-    // which the ordering under test relies on too.
+    // Names compared as std::string, not with NameEquals, which the
+    // ordering under test relies on too.
     const bool same = std::equal(
         sorted.begin(), sorted.end(), plain.begin(), plain.end(),
         [](const Entry& a, const Entry& b) {

@@ -3,6 +3,8 @@
 // names both places to read on.
 #include "command_line.h"
 
+#include "menu.h"
+
 #ifndef HEAPMENU_VERSION
 #error "HEAPMENU_VERSION must be defined (the project's version number)"
 #endif
@@ -23,8 +25,9 @@ constexpr char kHelp[] =
     "  --version   a verzio es a licenc\n"
     "\n"
     "Kilepesi allapot: 0 az 5-os pont es a jelentett sorhiba (megtelt, ures,\n"
-    "ervenytelen meret) utan; 1 ervenytelen valasztas vagy elem, illetve\n"
-    "memoriahiany utan; 2 hibas parancssor eseten.\n"
+    "ervenytelen meret) utan; 1 ervenytelen valasztas vagy elem,\n"
+    "memoriahiany, illetve irhatatlan kimenet utan; 2 hibas parancssor\n"
+    "eseten.\n"
     "\n"
     "Bovebben: man heapmenu, Windowson a README.txt.\n";
 
@@ -44,6 +47,17 @@ HeapMenuCommandLine UsageError(HeapMenuCommandLine::Fault fault,
   command.fault = fault;
   command.argument = argument;
   return command;
+}
+
+// Flushes the answer to --help or --version out: status 0, or, when
+// standard output takes no more, kOutputFailedMessage on `err` and
+// kHeapMenuFailed, as for a dialogue that cannot be written.
+int Answered(std::ostream& out, std::ostream& err) {
+  if (out.flush().fail()) {
+    err << kOutputFailedMessage << std::endl;
+    return kHeapMenuFailed;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -83,12 +97,11 @@ int AnswerHeapMenuCommandLine(const HeapMenuCommandLine& command,
   using Action = HeapMenuCommandLine::Action;
   switch (command.action) {
     case Action::kHelp:
-      out << kHelp << std::flush;
-      return 0;
+      out << kHelp;
+      return Answered(out, err);
     case Action::kVersion:
-      out << kVersionPrefix << HEAPMENU_VERSION << '\n'
-          << kCopyright << std::flush;
-      return 0;
+      out << kVersionPrefix << HEAPMENU_VERSION << '\n' << kCopyright;
+      return Answered(out, err);
     case Action::kRun:  // nothing to answer: the dialogue goes on
       return 0;
     case Action::kUsageError:

@@ -41,7 +41,9 @@ HeapMenuCommandLine ReadHeapMenuArguments(
     OptionStyle style = kNativeOptionStyle);
 
 // Answers a command line that asks for no run: the usage text or the
-// version on `out` (returns 0), or one line on `err` that names the
+// version on `out`, flushed (returns 0; when `out` takes no more, the
+// output-failure message on `err`, returning kHeapMenuFailed, 1), or one
+// line on `err` that names the
 // argument at fault and points to --help (returns kHeapMenuUsageError),
 // with no wait. Writes nothing and returns 0 for kRun.
 int AnswerHeapMenuCommandLine(const HeapMenuCommandLine& command,

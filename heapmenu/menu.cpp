@@ -3,7 +3,10 @@
 // (blank lines, the end of the banner, of the announcement and of the menu
 // block), so that output reaches the console exactly there and nowhere
 // else. Every read is checked: a failed read never feeds a stale or
-// library-chosen number into the queue or the menu.
+// library-chosen number into the queue or the menu. So is every write:
+// before each read the dialogue so far is flushed and its state tested,
+// since the flush of a tied stream does not stop the read when it fails;
+// once the output has failed, nothing more is read or written to it.
 #include "menu.h"
 
 #include <cstdint>
@@ -47,12 +50,28 @@ bool ReadWholeNumber(std::istream& in, std::int32_t& target) {
   return true;
 }
 
+// Flushes `out`, so that everything written so far is out before the next
+// read. False when the output has failed.
+bool OutputIsOut(std::ostream& out) { return !out.flush().fail(); }
+
+// Tells that the dialogue's output took no more.
+int OutputFailed(std::ostream& err) {
+  err << kOutputFailedMessage << '\n';
+  return kHeapMenuFailed;
+}
+
 // Lets the user read a message before the run ends: one character, blanks
 // and line ends skipped. Reads nothing in the error state or at the end of
-// the input, so a script or a closed input never hangs here.
-void Wait(std::istream& in) {
+// the input, so a script or a closed input never hangs here; nor when the
+// output `in` is tied to has failed, which it then reports: returns false.
+bool Wait(std::istream& in, std::ostream& err) {
+  if (in.tie() != nullptr && !OutputIsOut(*in.tie())) {
+    OutputFailed(err);
+    return false;
+  }
   char c = 0;
   in >> c;
+  return true;
 }
 
 // Ties `in` to `out` for one run and gives the caller's tie back afterwards,
@@ -90,12 +109,13 @@ int Menu::Kezelo(PriorityQueue& queue) const {
   std::int32_t element = 0;
   do {
     Kiiro();
+    if (!OutputIsOut(out_)) return OutputFailed(err_);
     // An unreadable answer is invalid even when an earlier choice is still
     // in `choice`: acting on it again at the end of the input would loop
     // for ever.
     if (!ReadWholeNumber(in_, choice) || choice < 1 || choice > 5) {
       err_ << kNoSuchChoice;
-      Wait(in_);
+      Wait(in_, err_);
       return kHeapMenuFailed;
     }
     switch (choice) {
@@ -106,9 +126,10 @@ int Menu::Kezelo(PriorityQueue& queue) const {
         // The element is asked for before the queue is tried, so a full
         // queue still takes the answer and only then reports.
         out_ << kElementPrompt;
+        if (!OutputIsOut(out_)) return OutputFailed(err_);
         if (!ReadWholeNumber(in_, element)) {
           err_ << kBadElement;
-          Wait(in_);
+          Wait(in_, err_);
           return kHeapMenuFailed;
         }
         queue.insert(element);
@@ -143,10 +164,10 @@ int ReportQueueError(PriorityQueue::Exception error, std::istream& in,
     err << kQueueEmpty;
   } else {
     err << kUnknownError;
-    Wait(in);
+    Wait(in, err);
     return kHeapMenuFailed;
   }
-  Wait(in);
+  if (!Wait(in, err)) return kHeapMenuFailed;
   // Leaves the input clean for whatever runs next at the console: an
   // earlier failed read is forgiven and the rest of the line is dropped.
   in.clear();
@@ -154,13 +175,16 @@ int ReportQueueError(PriorityQueue::Exception error, std::istream& in,
   return kHeapMenuDone;
 }
 
-int RunHeapMenu(std::istream& in, std::ostream& out, std::ostream& err) {
-  const TieForRun tie(in, out);
+namespace {
+
+// The whole dialogue, with `in` tied to `out`.
+int RunDialogue(std::istream& in, std::ostream& out, std::ostream& err) {
   const Menu menu(in, out, err);
   std::int32_t places = 0;
   out << std::endl << kBanner << std::endl;
   try {
     out << std::endl << kSizePrompt;
+    if (!OutputIsOut(out)) return OutputFailed(err);
     // An unreadable answer leaves 0, which the queue refuses as a size.
     static_cast<void>(ReadWholeNumber(in, places));
     // The bit pattern is kept: a negative answer becomes a capacity above
@@ -172,7 +196,18 @@ int RunHeapMenu(std::istream& in, std::ostream& out, std::ostream& err) {
     return ReportQueueError(error, in, err);
   } catch (const std::bad_alloc&) {
     err << kNoMemory;
-    Wait(in);
+    Wait(in, err);
     return kHeapMenuFailed;
   }
+}
+
+}  // namespace
+
+int RunHeapMenu(std::istream& in, std::ostream& out, std::ostream& err) {
+  const TieForRun tie(in, out);
+  const int status = RunDialogue(in, out, err);
+  // Whatever is still held goes out now; a failure found earlier has been
+  // reported where it was found.
+  if (out.good() && out.flush().fail()) return OutputFailed(err);
+  return status;
 }

@@ -13,13 +13,21 @@
 
 // Exit statuses of a run: kHeapMenuDone after the user chose 5 and after a
 // reported queue error; kHeapMenuFailed after an invalid choice, an element
-// that cannot be read, a failed allocation or an unknown error value.
+// that cannot be read, a failed allocation, an unknown error value or an
+// output that failed.
 inline constexpr int kHeapMenuDone = 0;
 inline constexpr int kHeapMenuFailed = 1;
 
+// The message written on standard error, followed by a line end, when
+// standard output takes no more: nothing more is written there and nothing
+// is read.
+inline constexpr char kOutputFailedMessage[] = "Hiba! A kimenet nem irhato.";
+
 // The menu over a queue. Answers are read from `in`, the dialogue goes to
 // `out` and the messages of the failure exits to `err`; the streams must
-// outlive the Menu.
+// outlive the Menu. Before every read `out` is flushed and checked: once it
+// has failed (turned bad), "Hiba! A kimenet nem irhato.\n" goes to `err`,
+// nothing more is read and the result is kHeapMenuFailed.
 class Menu {
  public:
   // Keeps the three streams for the menu's reads and writes. Throws nothing.
@@ -32,7 +40,8 @@ class Menu {
   // Shows the menu and serves answers until the user chooses 5 (returns
   // kHeapMenuDone). An invalid or unreadable choice, or an element that
   // cannot be read, is reported on `err`, followed by the wait, and returns
-  // kHeapMenuFailed. Lets every PriorityQueue::Exception of the queue out.
+  // kHeapMenuFailed; so does a failed output, without the wait. Lets every
+  // PriorityQueue::Exception of the queue out.
   int Kezelo(PriorityQueue& queue) const;
 
  private:
@@ -45,14 +54,18 @@ class Menu {
 // waits for one character on `in`. For InvalidSize, Full and Empty it then
 // clears the input's error state, drops the rest of the line and returns
 // kHeapMenuDone; any other value returns kHeapMenuFailed at once after the
-// wait. Throws nothing.
+// wait. When the output `in` is tied to fails at its flush before the
+// wait, it reports that instead of waiting and returns kHeapMenuFailed.
+// Throws nothing.
 int ReportQueueError(PriorityQueue::Exception error, std::istream& in,
                      std::ostream& err);
 
 // Runs one whole session over the streams and returns its exit status (see
 // kHeapMenuDone and kHeapMenuFailed). Ties `in` to `out` for the length of
-// the run, so every prompt is out before the answer is read. Throws
-// nothing of its own; stream exceptions, if the caller enabled them, pass.
+// the run, so every prompt is out before the answer is read, and flushes
+// `out` before it returns. A failed output ends the run as Menu says.
+// Throws nothing of its own; stream exceptions, if the caller enabled them,
+// pass.
 int RunHeapMenu(std::istream& in, std::ostream& out, std::ostream& err);
 
 #endif  // HEAPMENU_MENU_H_

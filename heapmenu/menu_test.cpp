@@ -1,8 +1,8 @@
 // In-process tests of the dialogue for what the golden runs of the real
 // program cannot show: how much input each way out leaves unread, that
-// every prompt is on the screen before its answer is read, the handler's
-// branch for an unknown error value, and the report of a slot array that
-// cannot be allocated.
+// every prompt is on the screen before its answer is read, an output that
+// fails part way, the handler's branch for an unknown error value, and the
+// report of a slot array that cannot be allocated.
 #include "menu.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +197,113 @@ class TypistBuf : public std::streambuf {
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// An output that takes what is written until its flush numbered `fail_at`
+// (from 1, counting flushes that have something to write), which fails, as
+// a full disk or a closed output does. Counts every byte offered after
+// that.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(int fail_at) : fail_at_(fail_at) {}
+  const std::string& written() const { return written_; }
+  std::size_t offered_after_failure() const { return late_; }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return 0;
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (failed_) {
+      late_ += static_cast<std::size_t>(n);
+      return 0;
+    }
+    held_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int sync() override {
+    if (failed_) return -1;
+    if (held_.empty()) return 0;
+    if (++flushes_ == fail_at_) {
+      failed_ = true;
+      return -1;
+    }
+    written_ += held_;
+    held_.clear();
+    return 0;
+  }
+
+ private:
+  int fail_at_;
+  int flushes_ = 0;
+  bool failed_ = false;
+  std::string held_;
+  std::string written_;
+  std::size_t late_ = 0;
+};
+
+// Every flush is checked before the next read: once the output fails, the
+// run writes nothing more there, says so on standard error, reads no
+// further answer (no wait either) and fails. The worked run's flushes: 1
+// to 3 the greeting's lines, 4 the size prompt, 5 the announcement, 6 and
+// 7 the menu block, 8 the element prompt, 9 the success line with the next
+// menu's first line end, and so on; 14 carries the line of choice 3.
+TEST(RunHeapMenuTest, AnOutputThatFailsEndsTheRunWithItsMessage) {
+  const char* const kWorked = "2\n2\n5\n2\n9\n3\n4\n1\n5\n";
+  const struct {
+    const char* name;
+    const char* typed;
+    int fail_at;
+    const char* unread;
+  } cases[] = {
+      {"the greeting", kWorked, 1, kWorked},
+      {"the size prompt", kWorked, 4, kWorked},
+      {"the announcement", kWorked, 5,
+       "\n2\n5\n2\n9\n3\n4\n1\n5\n"},
+      {"the menu", kWorked, 7,
+       "\n2\n5\n2\n9\n3\n4\n1\n5\n"},
+      {"the element prompt", kWorked, 8,
+       "\n5\n2\n9\n3\n4\n1\n5\n"},
+      {"the removed element's line", kWorked, 14,
+       "\n4\n1\n5\n"},
+      {"the last menu, before the exit is typed", "1\n5\n", 7, "\n5\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.typed);
+    FailingOutput output(c.fail_at);
+    std::ostream out(&output);
+    std::ostringstream err;
+    EXPECT_EQ(kHeapMenuFailed, RunHeapMenu(in, out, err));
+    EXPECT_EQ("Hiba! A kimenet nem irhato.\n", err.str());
+    EXPECT_EQ(c.unread, Unread(in)) << "read after the failure";
+    EXPECT_EQ(0u, output.offered_after_failure()) << "wrote after the failure";
+    // What was written is the start of the whole run's output.
+    std::istringstream again(c.typed);
+    std::ostringstream whole;
+    std::ostringstream whole_err;
+    RunHeapMenu(again, whole, whole_err);
+    EXPECT_LT(output.written().size(), whole.str().size());
+    EXPECT_EQ(0u, whole.str().rfind(output.written(), 0));
+  }
+}
+
+// A queue error's wait reads nothing once the output has failed: the
+// failure is told after the error's own message, and the status is 1.
+TEST(ReportQueueErrorTest, AFailedOutputIsToldInsteadOfTheWait) {
+  FailingOutput output(1);
+  std::ostream out(&output);
+  out << "A(z) 1 elemhelyu sor elkeszult!" << std::flush;
+  ASSERT_TRUE(out.bad());
+  std::istringstream in("x rest\n");
+  in.tie(&out);
+  std::ostringstream err;
+  EXPECT_EQ(kHeapMenuFailed, ReportQueueError(PriorityQueue::Full, in, err));
+  EXPECT_EQ("Hiba! A sor megtelt.. \nHiba! A kimenet nem irhato.\n",
+            err.str());
+  EXPECT_EQ("x rest\n", Unread(in));
 }
 
 // Prompts end without a line end, so only the tie between the input and

@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include "files.h"
+#include "selection.h"
 
 #ifndef PICKFILL_VERSION
 #error "PICKFILL_VERSION must be defined (the project's version number)"
@@ -30,8 +31,9 @@ constexpr char kHelp[] =
     "  --version   a verzio es a licenc\n"
     "  --          utana minden argumentum file neve, kotojellel kezdodo is\n"
     "\n"
-    "Kilepesi allapot: 0 a jelentes utan; 1, ha a file nem nyithato meg\n"
-    "vagy nem dolgozhato fel; 2 hibas parancssor eseten.\n"
+    "Kilepesi allapot: 0 a jelentes utan; 1, ha a file nem nyithato meg,\n"
+    "nem dolgozhato fel vagy a kimenet nem irhato; 2 hibas parancssor\n"
+    "eseten.\n"
     "\n"
     "Bovebben: man pickfill, Windowson a README.txt.\n";
 
@@ -57,6 +59,17 @@ PickfillCommandLine UsageError(PickfillCommandLine::Fault fault,
   command.fault = fault;
   command.argument = argument;
   return command;
+}
+
+// Flushes the answer to --help or --version out: status 0, or, when
+// standard output takes no more, kOutputFailedMessage on `err` and
+// kSelectionFailed, as for a report that cannot be written.
+int Answered(std::ostream& out, std::ostream& err) {
+  if (out.flush().fail()) {
+    err << kOutputFailedMessage << std::endl;
+    return kSelectionFailed;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -100,12 +113,11 @@ int AnswerPickfillCommandLine(const PickfillCommandLine& command,
   using Action = PickfillCommandLine::Action;
   switch (command.action) {
     case Action::kHelp:
-      out << kHelp << std::flush;
-      return 0;
+      out << kHelp;
+      return Answered(out, err);
     case Action::kVersion:
-      out << kVersionPrefix << PICKFILL_VERSION << '\n'
-          << kCopyright << std::flush;
-      return 0;
+      out << kVersionPrefix << PICKFILL_VERSION << '\n' << kCopyright;
+      return Answered(out, err);
     case Action::kRun:  // nothing to answer: the run goes on
       return 0;
     case Action::kUsageError:

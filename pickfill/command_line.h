@@ -60,7 +60,9 @@ PickfillCommandLine ReadPickfillArguments(
     OptionStyle style = kNativeOptionStyle);
 
 // Answers a command line that asks for no run: the usage text or the
-// version on `out` (returns 0), or one line on `err` that names the
+// version on `out`, flushed (returns 0; when `out` takes no more, the
+// output-failure message on `err`, returning kSelectionFailed, 1), or one
+// line on `err` that names the
 // argument at fault and points to --help, then `wait`, which reads one
 // character other than white space from `in` (returns kPickfillUsageError).
 // Writes nothing and returns 0 for kRun. Never pauses.

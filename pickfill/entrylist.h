@@ -28,11 +28,6 @@ struct Entry {
   std::int32_t weight = 0;
 };
 
-inline bool operator==(const Entry& a, const Entry& b) {
-  return a.weight == b.weight && NameEquals(a.name, b.name);
-}
-inline bool operator!=(const Entry& a, const Entry& b) { return !(a == b); }
-
 // A growable list of entries; positions run from 0 to size - 1.
 using EntryList = std::vector<Entry>;
 

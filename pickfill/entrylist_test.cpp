@@ -15,9 +15,9 @@
 
 namespace {
 
-// Expectations compare names as std::string, never through NameEquals (or
-// Entry's operator==, which uses it), so that a fault in the comparison the
-// operations rely on cannot hide behind the same comparison in the test.
+// Expectations compare names as std::string, never through NameEquals, so
+// that a fault in the comparison the operations rely on cannot hide behind
+// the same comparison in the test.
 std::string Show(const EntryList& list) {
   std::string text;
   for (const Entry& e : list) {

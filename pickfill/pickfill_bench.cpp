@@ -173,7 +173,9 @@ void BM_SortingAgainstPlainLoop(benchmark::State& state) {
     plain += plain_once;
 
     for (std::size_t p = 0; p < list.size(); ++p) {
-      if (sorted[p] != list[origins[p]]) {
+      const Entry& expected = list[origins[p]];
+      if (sorted[p].name != expected.name ||
+          sorted[p].weight != expected.weight) {
         state.SkipWithError("Sorting and the plain loop disagree");
         break;
       }
@@ -252,7 +254,8 @@ void BM_Run(benchmark::State& state) {
     std::istringstream file(text);
     std::istringstream in;
     std::ostringstream out;
-    benchmark::DoNotOptimize(RunSelection(file, in, out));
+    std::ostringstream err;
+    benchmark::DoNotOptimize(RunSelection(file, in, out, err));
   }
 }
 BENCHMARK(BM_Run)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(20000)->Arg(200000)

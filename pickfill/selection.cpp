@@ -19,9 +19,18 @@ const std::string kFirstPreferred = "C";
 const std::string kSecondPreferred = "R";
 const std::string kProcessed = "Feldolgozva";
 
-// Writes the failure message and waits for one non-blank character.
-int Fail(const char* message, std::istream& in, std::ostream& out) {
+// Tells that standard output took no more.
+int OutputFailed(std::ostream& err) {
+  err << kOutputFailedMessage << std::endl;
+  return kSelectionFailed;
+}
+
+// Writes the failure message and waits for one non-blank character; when
+// the message could not be written, nobody waits to read it.
+int Fail(const char* message, std::istream& in, std::ostream& out,
+         std::ostream& err) {
   out << message << std::endl;
+  if (!out) return OutputFailed(err);
   char answer = 0;
   in >> answer;
   return kSelectionFailed;
@@ -122,22 +131,25 @@ Picks Walk(EntryList& entries, std::int32_t capacity) {
   return picks;
 }
 
-void WriteEntries(const EntryList& entries, std::ostream& out) {
+// Writes one line for each entry, each flushed; false as soon as one fails.
+bool WriteEntries(const EntryList& entries, std::ostream& out) {
   for (const Entry& entry : entries) {
-    out << entry.name << ' ' << entry.weight << std::endl;
+    if (!(out << entry.name << ' ' << entry.weight << std::endl)) return false;
   }
+  return true;
 }
 
 }  // namespace
 
-int RunSelection(std::istream& file, std::istream& in, std::ostream& out) {
-  if (file.fail()) return Fail(kFileMissingMessage, in, out);
+int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+  if (file.fail()) return Fail(kFileMissingMessage, in, out, err);
 
   std::int32_t declared = 0;
   std::int32_t capacity = 0;
   if (!SkipByteOrderMark(file) || !(file >> declared >> capacity) ||
       declared < 0) {
-    return Fail(kFileUnusableMessage, in, out);
+    return Fail(kFileUnusableMessage, in, out, err);
   }
 
   try {
@@ -148,15 +160,17 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out) {
     entries = Sorting(std::move(entries), active, kFirstPreferred);
     const Picks picks = Walk(entries, capacity);
 
-    WriteEntries(entries, out);
-    out << std::endl << std::endl;
-    WriteEntries(picks.entries, out);
-    out << std::endl;
-    out << picks.total;
+    // The total ends without a line end; it is flushed all the same, so
+    // that the whole report is out, and known to be, when the run returns.
+    if (!WriteEntries(entries, out) || !(out << std::endl << std::endl) ||
+        !WriteEntries(picks.entries, out) ||
+        !(out << std::endl << picks.total << std::flush)) {
+      return OutputFailed(err);
+    }
     return kSelectionDone;
   } catch (const std::bad_alloc&) {
-    return Fail(kFileUnusableMessage, in, out);
+    return Fail(kFileUnusableMessage, in, out, err);
   } catch (const std::length_error&) {
-    return Fail(kFileUnusableMessage, in, out);
+    return Fail(kFileUnusableMessage, in, out, err);
   }
 }

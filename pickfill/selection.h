@@ -18,12 +18,21 @@ inline constexpr char kFileMissingMessage[] = "A megadott file-t nem talalom!";
 inline constexpr char kFileUnusableMessage[] =
     "A megadott file-t nem tudom feldolgozni!";
 
+// The message written on standard error, followed by a line end, when
+// standard output takes no more: nothing more is written there and nothing
+// is read.
+inline constexpr char kOutputFailedMessage[] = "Hiba! A kimenet nem irhato.";
+
 // Runs one selection over `file`, the opened entry file (a stream in a failed
 // state stands for a file that could not be opened; one UTF-8 byte-order
-// mark at its very start is skipped), writing the report to
-// `out`. Reads `in` only on the failure paths. Returns kSelectionDone after
-// the report, kSelectionFailed after a failure message. Never pauses and
-// never ends the process.
-int RunSelection(std::istream& file, std::istream& in, std::ostream& out);
+// mark at its very start is skipped), writing the report to `out` and
+// flushing it, total included. Reads `in` only on the failure paths. Every
+// write to `out` is checked: once `out` has failed (turned bad), the run
+// writes kOutputFailedMessage to `err`, reads nothing and returns
+// kSelectionFailed. Returns kSelectionDone after the report,
+// kSelectionFailed after a failure message. Never pauses and never ends
+// the process.
+int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
+                 std::ostream& err);
 
 #endif  // PICKFILL_SELECTION_H_

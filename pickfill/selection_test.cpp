@@ -1,6 +1,7 @@
 // In-process tests of the selection run: the failure paths and their wait,
-// and the whole run compared with the literal version on random files. The
-// byte-exact reports of the documented runs live in the golden cases.
+// an output that fails part way, and the whole run compared with the
+// literal version on random files. The byte-exact reports of the
+// documented runs live in the golden cases.
 #include "selection.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "near_misses.h"
@@ -30,6 +32,7 @@ namespace {
 struct Outcome {
   int status;
   std::string out;
+  std::string err;
   std::string rest_of_input;
 };
 
@@ -41,12 +44,59 @@ Outcome RunOver(const std::string& file_text, const std::string& typed,
   if (!file_opened) file.setstate(std::ios::failbit);
   std::istringstream in(typed);
   std::ostringstream out;
+  std::ostringstream err;
   Outcome outcome;
-  outcome.status = RunSelection(file, in, out);
+  outcome.status = RunSelection(file, in, out, err);
   outcome.out = out.str();
+  outcome.err = err.str();
   std::getline(in, outcome.rest_of_input, '\0');
   return outcome;
 }
+
+// An output that takes what is written until its flush numbered `fail_at`
+// (from 1, counting flushes that have something to write), which fails, as
+// a full disk or a closed output does. Counts every byte offered after
+// that.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(int fail_at) : fail_at_(fail_at) {}
+  const std::string& written() const { return written_; }
+  std::size_t offered_after_failure() const { return late_; }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return 0;
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (failed_) {
+      late_ += static_cast<std::size_t>(n);
+      return 0;
+    }
+    held_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int sync() override {
+    if (failed_) return -1;
+    if (held_.empty()) return 0;
+    if (++flushes_ == fail_at_) {
+      failed_ = true;
+      return -1;
+    }
+    written_ += held_;
+    held_.clear();
+    return 0;
+  }
+
+ private:
+  int fail_at_;
+  int flushes_ = 0;
+  bool failed_ = false;
+  std::string held_;
+  std::string written_;
+  std::size_t late_ = 0;
+};
 
 TEST(SelectionTest, MissingFileReportsAndWaitsForOneCharacter) {
   const Outcome o = RunOver("", " \n\t x rest\n", /*file_opened=*/false);
@@ -84,6 +134,8 @@ TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
       {"a byte-order mark after a blank", " \xEF\xBB\xBF" "1 5 A 3"},
       {"the mark's first two bytes", "\xEF\xBB" "1 5 A 3"},
       {"the mark's first byte", "\xEF" "1 5 A 3"},
+      // Three bytes are read either way: only their values tell.
+      {"the mark's first two bytes, then another", "\xEF\xBB\xBE" "1 10\nA 3"},
       {"UTF-16, little-endian, with its mark",
        "\xFF\xFE" "1\0 \0" "5\0\n\0" "A\0 \0" "3\0\n\0"s},
       {"UTF-16, big-endian, with its mark",
@@ -126,7 +178,56 @@ TEST(SelectionTest, SuccessfulRunReadsNothingTyped) {
   const Outcome o = RunOver("1 5 A 3", "typed");
   EXPECT_EQ(kSelectionDone, o.status);
   EXPECT_EQ("Feldolgozva 5\n\n\nA 3\n\n3", o.out);
+  EXPECT_EQ("", o.err);
   EXPECT_EQ("typed", o.rest_of_input);
+}
+
+// Every line of the report and the total are flushed, and every flush is
+// checked: once the output fails, the run writes nothing more there, says
+// so on standard error, waits for nothing and fails. The worked example's
+// report is 16 flushes: 8 list lines, 2 empty lines, 4 picks, 1 empty line
+// and the total.
+TEST(SelectionTest, AnOutputThatFailsEndsTheRunWithItsMessage) {
+  const std::string kWorked = "8 17\nA 4\nL 3\nC 4\nB 6\nR 2\nX 2\nD 5\nH 20\n";
+  const std::string kList = "Feldolgozva 17\n";
+  const struct {
+    const char* name;
+    std::string file;  // "" with file_opened false: no file
+    bool file_opened;
+    int fail_at;
+    std::string written;
+  } cases[] = {
+      {"the first line", kWorked, true, 1, ""},
+      {"a middle line of the list", kWorked, true, 5,
+       kList + kList + kList + kList},
+      {"an empty line", kWorked, true, 10,
+       kList + kList + kList + kList + kList + kList + kList + kList + "\n"},
+      {"a picked line", kWorked, true, 12,
+       kList + kList + kList + kList + kList + kList + kList + kList +
+           "\n\nB 6\n"},
+      {"the total", kWorked, true, 16,
+       kList + kList + kList + kList + kList + kList + kList + kList +
+           "\n\nB 6\nD 5\nC 4\nR 2\n\n"},
+      {"the total of an empty list", "0 5", true, 4, "\n\n\n"},
+      {"the message for a missing file", "", false, 1, ""},
+      {"the message for an unusable file", "x", true, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream file(c.file);
+    if (!c.file_opened) file.setstate(std::ios::failbit);
+    std::istringstream in("x typed");
+    FailingOutput output(c.fail_at);
+    std::ostream out(&output);
+    std::ostringstream err;
+    EXPECT_EQ(kSelectionFailed, RunSelection(file, in, out, err));
+    EXPECT_EQ("Hiba! A kimenet nem irhato.\n", err.str());
+    EXPECT_EQ(c.written, output.written());
+    EXPECT_EQ(0u, output.offered_after_failure()) << "wrote after the failure";
+    std::string rest;
+    std::getline(in, rest, '\0');
+    EXPECT_EQ("x typed", rest) << "read after the failure";
+  }
 }
 
 TEST(SelectionTest, SumsBeyond32BitsAreExact) {

@@ -1,7 +1,7 @@
 # Checks that a built Windows program is a console program of the expected
 # object format, marked for the loader's protections (see Hardening.cmake),
-# that imports only DLLs every Windows has, so it runs on a bare system
-# without the compiler's runtime DLLs.
+# that imports only KERNEL32.dll and msvcrt.dll, which every Windows has,
+# so it runs on a bare system without the compiler's runtime DLLs.
 #
 #   cmake -DOBJDUMP=<objdump> -DPROGRAM=<exe> -DFORMAT=<pei-i386|pei-x86-64>
 #         -P CheckWindowsProgram.cmake
@@ -14,7 +14,7 @@ foreach(required OBJDUMP PROGRAM FORMAT)
   endif()
 endforeach()
 
-set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)
+set(system_dlls kernel32.dll msvcrt.dll)
 
 execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}"
                 OUTPUT_VARIABLE headers RESULT_VARIABLE status)
@@ -51,7 +51,8 @@ foreach(line IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${line}")
   string(TOLOWER "${dll}" dll)
   if(NOT dll IN_LIST system_dlls)
-    message(FATAL_ERROR "${PROGRAM} needs ${dll}, which a bare Windows lacks")
+    message(FATAL_ERROR "${PROGRAM} imports ${dll}: only KERNEL32.dll and "
+                        "msvcrt.dll may be imported")
   endif()
 endforeach()
 string(REGEX REPLACE "[ \t\n]+" " " characteristics "${characteristics}")

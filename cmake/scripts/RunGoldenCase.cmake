@@ -19,6 +19,10 @@
 # WORK_DIR/wrapper.log, which must be empty or absent after the run. The
 # valgrind test preset sets it.
 #
+# A case file `stdout-to` sends standard output elsewhere: `/dev/full` (a
+# full disk: every write fails) or `closed` (the program starts with it
+# closed, and without GOLDEN_WRAPPER); expected.out is then empty.
+#
 # The program runs in a fresh directory under WORK_DIR that holds copies of
 # the case's input files and folders. RUN_DIR names an existing directory to
 # run it in instead, such as an installed example folder; that directory
@@ -106,7 +110,7 @@ endif()
 # RUN_DIR.
 file(GLOB case_files LIST_DIRECTORIES true RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(name MATCHES "^(stdin|args|no-pause|expected\\.(out|err|status))$")
+  if(name MATCHES "^(stdin|args|no-pause|stdout-to|expected\\.(out|err|status))$")
     continue()
   elseif(IS_DIRECTORY "${CASE_DIR}/${name}")
     if(NOT DEFINED RUN_DIR)
@@ -138,11 +142,27 @@ if(DEFINED EMULATOR AND NOT EMULATOR STREQUAL "")
   string(REPLACE "|" ";" emulator "${EMULATOR}")
   set(command ${emulator} "${PROGRAM}")
 endif()
+set(stdout_to "")
+if(EXISTS "${CASE_DIR}/stdout-to")
+  file(STRINGS "${CASE_DIR}/stdout-to" stdout_to)
+endif()
+# A program started with standard output closed runs without the wrapper:
+# a wrapper that opens its report then gets the closed descriptor, and the
+# program's output would land in the report.
 set(wrapper_log "${WORK_DIR}/wrapper.log")
-if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "")
+if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "" AND NOT stdout_to STREQUAL "closed")
   string(REPLACE "<log>" "${wrapper_log}" wrapper "$ENV{GOLDEN_WRAPPER}")
   string(REPLACE "|" ";" wrapper "${wrapper}")
   set(command ${wrapper} ${command})
+endif()
+
+set(stdout_file "${WORK_DIR}/actual.out")
+if(stdout_to STREQUAL "/dev/full")
+  set(stdout_file /dev/full)
+elseif(stdout_to STREQUAL "closed")
+  set(command sh -c "exec \"$@\" >&-" sh ${command})
+elseif(NOT stdout_to STREQUAL "")
+  message(FATAL_ERROR "stdout-to holds neither /dev/full nor closed")
 endif()
 
 # The arguments, each written as a bracket argument of the call below, so
@@ -179,7 +199,7 @@ cmake_language(EVAL CODE "
     COMMAND \${command} ${arguments}
     WORKING_DIRECTORY \"\${cwd}\"
     INPUT_FILE \"\${stdin_file}\"
-    OUTPUT_FILE \"\${WORK_DIR}/actual.out\"
+    OUTPUT_FILE \"\${stdout_file}\"
     ERROR_FILE \"\${WORK_DIR}/actual.err\"
     RESULT_VARIABLE actual_status
     TIMEOUT \${TIMEOUT})")

@@ -1,0 +1,52 @@
+# Tests of what a user sees at an interactive console: the real program run
+# with its output at a pseudo-terminal (scripts/RunAtTerminal.cmake, with
+# util-linux's `script`), natively or under the cross-compiling emulator,
+# Wine included. Labelled "pty" and the program's name.
+#
+# add_terminal_test(<test-name> PROGRAM <file> CASE_DIR <case>
+#                   SHOWN <text>... [NOT_SHOWN <text>...]
+#                   [LOCALE <LC_ALL value>] [PIPE] [LABELS <label>...])
+# Registers one test that runs PROGRAM on a golden case's inputs and checks
+# that the terminal got each SHOWN text and no NOT_SHOWN text (ASCII with
+# \xHH escapes). PIPE puts a pipe between the program's standard output
+# and the terminal.
+
+find_program(SCRIPT_COMMAND script)
+
+function(add_terminal_test test_name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PIPE"
+    "PROGRAM;CASE_DIR;LOCALE" "SHOWN;NOT_SHOWN;LABELS")
+  if(NOT SCRIPT_COMMAND)
+    message(STATUS "script not found: ${test_name} is left out")
+    return()
+  endif()
+  set(runner_args "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+    list(APPEND runner_args "-DEMULATOR=${emulator}")
+  endif()
+  if(arg_LOCALE)
+    list(APPEND runner_args "-DLOCALE=${arg_LOCALE}")
+  endif()
+  if(arg_PIPE)
+    list(APPEND runner_args -DPIPE=ON)
+  endif()
+  list(JOIN arg_SHOWN "|" shown)
+  list(APPEND runner_args "-DSHOWN=${shown}")
+  if(arg_NOT_SHOWN)
+    list(JOIN arg_NOT_SHOWN "|" not_shown)
+    list(APPEND runner_args "-DNOT_SHOWN=${not_shown}")
+  endif()
+  add_test(NAME "${test_name}"
+    COMMAND "${CMAKE_COMMAND}"
+      "-DPROGRAM=${arg_PROGRAM}"
+      "-DCASE_DIR=${arg_CASE_DIR}"
+      "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/terminal/${test_name}"
+      ${runner_args}
+      -P "${PROJECT_SCRIPT_DIR}/RunAtTerminal.cmake")
+  set_tests_properties("${test_name}" PROPERTIES LABELS "pty;${arg_LABELS}")
+  if(EMULATOR_FIXTURE)
+    set_property(TEST "${test_name}" APPEND PROPERTY
+                 FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
+  endif()
+endfunction()

@@ -1,0 +1,166 @@
+// Tests of what a console is given for the programs' bytes: each code page's
+// characters as UTF-16, the fall-back of text that is not UTF-8, UTF-8 for
+// a Linux terminal, and Windows' CR LF line ends. The same on every build.
+#include "console_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using platform::CodePage;
+
+// Stands for the system's ANSI code page: marks its text so that a test
+// sees which decoder was used, and keeps each byte as one unit.
+std::u16string FakeAnsi(std::string_view bytes) {
+  std::u16string text = u"[ansi]";
+  for (const char byte : bytes) {
+    text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+  }
+  return text;
+}
+
+// UTF-16 units shown as hex, so that a failure shows which unit differs.
+std::string Units(const std::u16string& text) {
+  std::string shown;
+  static const char kHex[] = "0123456789ABCDEF";
+  for (const char16_t unit : text) {
+    if (!shown.empty()) shown += ' ';
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      shown += kHex[(unit >> shift) & 0xF];
+    }
+  }
+  return shown;
+}
+
+TEST(ToUtf16Test, EachCodePageGivesTheCharactersItsBytesStandFor) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    CodePage page;
+    std::u16string expected;
+  } cases[] = {
+      {"empty", "", CodePage::kWindows1250, u""},
+      {"ASCII as Windows-1250", "A Sor ures! \n", CodePage::kWindows1250,
+       u"A Sor ures! \n"},
+      {"heapmenu's o-acute", "A sorb\xF3l kikerult elem: 9\r\n",
+       CodePage::kWindows1250, u"A sorb\u00F3l kikerult elem: 9\r\n"},
+      {"Hungarian letters of Windows-1250",
+       "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p",
+       CodePage::kWindows1250,
+       u"\u00C1rv\u00EDzt\u0171r\u0151 t\u00FCk\u00F6rf\u00FAr\u00F3g\u00E9p"},
+      {"the rest of Windows-1250's upper half", "\x80\x8A\x9F\xA3\xA5\xD5\xFF",
+       CodePage::kWindows1250, u"\u20AC\u0160\u017A\u0141\u0104\u0150\u02D9"},
+      {"Windows-1250's unassigned bytes keep their number", "\x81\x83\x88\x90\x98",
+       CodePage::kWindows1250, u"\u0081\u0083\u0088\u0090\u0098"},
+      {"ASCII as UTF-8", "Feldolgozva 17\r\n", CodePage::kUtf8,
+       u"Feldolgozva 17\r\n"},
+      {"two-byte UTF-8", "\xC3\x81rv\xC3\xADzt\xC5\xB1r\xC5\x91 3",
+       CodePage::kUtf8, u"\u00C1rv\u00EDzt\u0171r\u0151 3"},
+      {"three-byte UTF-8, with a byte-order mark", "\xEF\xBB\xBF\xE2\x82\xAC",
+       CodePage::kUtf8, u"\uFEFF\u20AC"},
+      {"four-byte UTF-8 becomes a surrogate pair", "a\xF0\x9F\x98\x80z",
+       CodePage::kUtf8, u"a\U0001F600z"},
+      {"the largest code point", "\xF4\x8F\xBF\xBF", CodePage::kUtf8,
+       u"\U0010FFFF"},
+      {"heapmenu's byte is no UTF-8", "sorb\xF3l", CodePage::kUtf8,
+       u"[ansi]sorb\u00F3l"},
+      {"a stray continuation byte", "A \x80", CodePage::kUtf8, u"[ansi]A \u0080"},
+      {"a sequence cut short at the end", "A \xC3", CodePage::kUtf8,
+       u"[ansi]A \u00C3"},
+      {"a sequence cut short by ASCII", "\xE2\x82" "A", CodePage::kUtf8,
+       u"[ansi]\u00E2\u0082A"},
+      {"an overlong two-byte form", "\xC0\xAF", CodePage::kUtf8,
+       u"[ansi]\u00C0\u00AF"},
+      {"an overlong three-byte form", "\xE0\x80\xAF", CodePage::kUtf8,
+       u"[ansi]\u00E0\u0080\u00AF"},
+      {"a surrogate", "\xED\xA0\x80", CodePage::kUtf8,
+       u"[ansi]\u00ED\u00A0\u0080"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", CodePage::kUtf8,
+       u"[ansi]\u00F4\u0090\u0080\u0080"},
+      {"one bad byte sends the whole text to the ANSI code page",
+       "\xC3\xA9 \xE9", CodePage::kUtf8, u"[ansi]\u00C3\u00A9 \u00E9"},
+      {"ANSI text, even when it is valid UTF-8", "\xC3\xA9", CodePage::kAnsi,
+       u"[ansi]\u00C3\u00A9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Units(c.expected), Units(ToUtf16(c.bytes, c.page, &FakeAnsi)));
+  }
+}
+
+TEST(IsValidUtf8Test, TellsUtf8FromOtherBytes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"empty", "", true},
+      {"ASCII, NUL included", std::string("3 10\n\0A 3", 9), true},
+      {"every length of sequence", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
+                                   "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       true},
+      {"the last byte before the surrogates", "\xED\x9F\xBF", true},
+      {"a lead byte that starts nothing", "\xF5\x80\x80\x80", false},
+      {"C1, an overlong lead", "\xC1\xBF", false},
+      {"a missing continuation", "\xE2\x82", false},
+      {"a continuation too many", "\xC3\xA9\xA9", false},
+      {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", false},
+      {"the first surrogate", "\xED\xA0\x80", false},
+      {"Windows-1250's o-acute alone", "\xF3", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.valid, platform::IsValidUtf8(c.bytes));
+  }
+  // A sequence cut short where the text ends, though the bytes behind it in
+  // memory would complete it.
+  const std::string_view cut("\xC3\xA9", 1);
+  EXPECT_FALSE(platform::IsValidUtf8(cut));
+}
+
+TEST(ToUtf8Test, WritesEachCharacterInUtf8) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::string expected;
+  } cases[] = {
+      {"ASCII", u"A sorbol\r\n", "A sorbol\r\n"},
+      {"o-acute", u"A sorb\u00F3l", "A sorb\xC3\xB3l"},
+      {"three bytes", u"\u20AC\u0171", "\xE2\x82\xAC\xC5\xB1"},
+      {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"a lone surrogate", std::u16string(1, char16_t{0xD800}) + u"x",
+       "\xEF\xBF\xBDx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, platform::ToUtf8(c.text));
+  }
+  // What a UTF-8 terminal gets for heapmenu's line.
+  EXPECT_EQ("A sorb\xC3\xB3l kikerult elem: 9\n",
+            platform::ToUtf8(platform::ToUtf16("A sorb\xF3l kikerult elem: 9\n",
+                                               CodePage::kWindows1250,
+                                               &FakeAnsi)));
+}
+
+TEST(WithCrLfTest, WritesEveryLineEndAsATextModeStreamDoes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"empty", "", ""},
+      {"no line end", "17", "17"},
+      {"lines and an empty line", "B 6\n\n17", "B 6\r\n\r\n17"},
+      {"a CR LF already there gets another CR", "A\r\n", "A\r\r\n"},
+      {"a CR alone stays", "A\rB", "A\rB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, platform::WithCrLf(c.bytes));
+  }
+}
+
+}  // namespace

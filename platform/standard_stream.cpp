@@ -1,0 +1,196 @@
+#include "standard_stream.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+namespace {
+
+// The longest piece handed to one call whose length is a DWORD or an int;
+// the texts written between two flushes are far shorter.
+constexpr std::size_t kLargestPiece = 1u << 30;
+
+std::u16string AnsiToUtf16(std::string_view bytes) {
+  std::u16string text;
+  while (!bytes.empty()) {
+    const std::size_t piece_size =
+        bytes.size() < kLargestPiece ? bytes.size() : kLargestPiece;
+    const auto size = static_cast<int>(piece_size);
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    if (length <= 0) break;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    text.append(wide.begin(), wide.end());
+    bytes.remove_prefix(piece_size);
+  }
+  return text;
+}
+
+}  // namespace
+
+// A standard handle: a console takes UTF-16 through WriteConsoleW, anything
+// else the bytes through WriteFile; both with CR LF line ends.
+class StandardStream::Device final : public Sink {
+ public:
+  Device(Which which, CodePage page)
+      : handle_(GetStdHandle(which == Which::kOutput ? STD_OUTPUT_HANDLE
+                                                     : STD_ERROR_HANDLE)),
+        page_(page) {
+    DWORD mode = 0;
+    console_ = Usable() && GetConsoleMode(handle_, &mode) != 0;
+  }
+
+  bool interactive() const { return console_; }
+  void set_code_page(CodePage page) { page_ = page; }
+
+  bool Write(std::string_view bytes) override {
+    if (!Usable()) return false;
+    const std::string text = WithCrLf(bytes);
+    if (!console_) return WriteBytes(text);
+    const std::u16string shown = ToUtf16(text, page_, &AnsiToUtf16);
+    return WriteCharacters(std::wstring(shown.begin(), shown.end()));
+  }
+
+ private:
+  // A closed standard handle is null, or invalid.
+  bool Usable() const {
+    return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE;
+  }
+
+  bool WriteBytes(std::string_view text) const {
+    while (!text.empty()) {
+      const DWORD size = static_cast<DWORD>(
+          text.size() < kLargestPiece ? text.size() : kLargestPiece);
+      DWORD written = 0;
+      if (WriteFile(handle_, text.data(), size, &written, nullptr) == 0 ||
+          written == 0) {
+        return false;
+      }
+      text.remove_prefix(written);
+    }
+    return true;
+  }
+
+  bool WriteCharacters(std::wstring_view text) const {
+    while (!text.empty()) {
+      const DWORD size = static_cast<DWORD>(
+          text.size() < kLargestPiece ? text.size() : kLargestPiece);
+      DWORD written = 0;
+      if (WriteConsoleW(handle_, text.data(), size, &written, nullptr) == 0 ||
+          written == 0) {
+        return false;
+      }
+      text.remove_prefix(written);
+    }
+    return true;
+  }
+
+  HANDLE handle_;
+  CodePage page_;
+  bool console_ = false;
+};
+
+#else
+
+namespace {
+
+// True when the locale the environment names for character types uses
+// UTF-8. The program's own locale is put back afterwards: the runs read
+// and write numbers and names in the classic one.
+bool LocaleUsesUtf8() {
+  const char* const current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+bool HasByteAbove127(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) > 127) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A file descriptor: the bytes as they are, except Windows-1250 text at a
+// UTF-8 terminal, which is written as UTF-8.
+class StandardStream::Device final : public Sink {
+ public:
+  Device(Which which, CodePage page)
+      : fd_(which == Which::kOutput ? STDOUT_FILENO : STDERR_FILENO),
+        page_(page),
+        terminal_(isatty(fd_) == 1),
+        utf8_terminal_(terminal_ && LocaleUsesUtf8()) {}
+
+  bool interactive() const { return terminal_; }
+  void set_code_page(CodePage page) { page_ = page; }
+
+  bool Write(std::string_view bytes) override {
+    std::string shown;
+    if (utf8_terminal_ && page_ == CodePage::kWindows1250 &&
+        HasByteAbove127(bytes)) {
+      // Windows-1250 needs no ANSI decoder.
+      shown = ToUtf8(ToUtf16(bytes, page_, nullptr));
+      bytes = shown;
+    }
+    while (!bytes.empty()) {
+      const ssize_t written = write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  CodePage page_;
+  bool terminal_;
+  bool utf8_terminal_;
+};
+
+#endif
+
+StandardStream::StandardStream(Which which, CodePage page)
+    : device_(std::make_unique<Device>(which, page)),
+      buffer_(*device_),
+      stream_(&buffer_) {
+  if (which == Which::kError) stream_.setf(std::ios::unitbuf);
+}
+
+StandardStream::~StandardStream() { stream_.flush(); }
+
+bool StandardStream::interactive() const { return device_->interactive(); }
+
+void StandardStream::set_code_page(CodePage page) {
+  device_->set_code_page(page);
+}
+
+}  // namespace platform
