@@ -21,6 +21,7 @@
 #include "program_arguments.h"
 #include "selection.h"
 #include "standard_stream.h"
+#include "utf8.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -113,8 +114,7 @@ int Run(const std::vector<std::string>& arguments) {
   // the whole file is UTF-8, else the system's ANSI code page, as a
   // Windows editor saves it. The run reads the same bytes from memory.
   if (out.interactive() && file.is_open() && ReadWhole(file, bytes)) {
-    out.set_code_page(platform::IsValidUtf8(bytes) ? CodePage::kUtf8
-                                                   : CodePage::kAnsi);
+    out.set_code_page(IsValidUtf8(bytes) ? CodePage::kUtf8 : CodePage::kAnsi);
     MemoryBuffer memory(bytes);
     std::istream text(&memory);
     status = RunSelection(text, std::cin, out.stream(), err.stream());

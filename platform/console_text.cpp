@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "utf8.h"
+
 namespace platform {
 namespace {
 
@@ -35,102 +37,11 @@ constexpr char16_t kWindows1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 unsigned char ByteAt(std::string_view bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]);
 }
 
-// Decodes the UTF-8 sequence that starts at `at` into `code_point` and
-// returns its length, or returns 0 when no valid sequence starts there.
-std::size_t DecodeUtf8(std::string_view bytes, std::size_t at,
-                       char32_t& code_point) {
-  const unsigned char lead = ByteAt(bytes, at);
-  if (lead < 0x80) {
-    code_point = lead;
-    return 1;
-  }
-  std::size_t length = 0;
-  // The range the second byte must lie in: narrower than 0x80 to 0xBF after
-  // the leads whose sequences could be overlong, surrogates or beyond
-  // U+10FFFF.
-  unsigned char second_low = 0x80;
-  unsigned char second_high = 0xBF;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0Fu;
-    if (lead == 0xE0) second_low = 0xA0;
-    if (lead == 0xED) second_high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07u;
-    if (lead == 0xF0) second_low = 0x90;
-    if (lead == 0xF4) second_high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - at < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char next = ByteAt(bytes, at + k);
-    const unsigned char low = k == 1 ? second_low : 0x80;
-    const unsigned char high = k == 1 ? second_high : 0xBF;
-    if (next < low || next > high) return 0;
-    value = (value << 6) | (next & 0x3Fu);
-  }
-  code_point = value;
-  return length;
-}
-
-void AppendUtf16(char32_t code_point, std::u16string& text) {
-  if (code_point < 0x10000) {
-    text += static_cast<char16_t>(code_point);
-    return;
-  }
-  const char32_t offset = code_point - 0x10000;
-  text += static_cast<char16_t>(0xD800 + (offset >> 10));
-  text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
-}
-
-void AppendUtf8(char32_t code_point, std::string& text) {
-  const auto byte = [&text](char32_t value) {
-    text += static_cast<char>(static_cast<unsigned char>(value));
-  };
-  if (code_point < 0x80) {
-    byte(code_point);
-  } else if (code_point < 0x800) {
-    byte(0xC0 | (code_point >> 6));
-    byte(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    byte(0xE0 | (code_point >> 12));
-    byte(0x80 | ((code_point >> 6) & 0x3F));
-    byte(0x80 | (code_point & 0x3F));
-  } else {
-    byte(0xF0 | (code_point >> 18));
-    byte(0x80 | ((code_point >> 12) & 0x3F));
-    byte(0x80 | ((code_point >> 6) & 0x3F));
-    byte(0x80 | (code_point & 0x3F));
-  }
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
-  std::size_t at = 0;
-  char32_t code_point = 0;
-  while (at < bytes.size()) {
-    const std::size_t length = DecodeUtf8(bytes, at, code_point);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
 
 std::u16string ToUtf16(std::string_view bytes, CodePage page,
                        AnsiDecoder ansi) {
@@ -145,38 +56,11 @@ std::u16string ToUtf16(std::string_view bytes, CodePage page,
       }
       return text;
     case CodePage::kUtf8:
-      text.reserve(bytes.size());
-      for (std::size_t at = 0; at < bytes.size();) {
-        char32_t code_point = 0;
-        const std::size_t length = DecodeUtf8(bytes, at, code_point);
-        if (length == 0) return ansi(bytes);
-        at += length;
-        AppendUtf16(code_point, text);
-      }
-      return text;
+      return IsValidUtf8(bytes) ? Utf16FromUtf8(bytes) : ansi(bytes);
     case CodePage::kAnsi:
       break;
   }
   return ansi(bytes);
-}
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char16_t unit = text[at];
-    char32_t code_point = unit;
-    if (IsHighSurrogate(unit) && at + 1 < text.size() &&
-        IsLowSurrogate(text[at + 1])) {
-      code_point = 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
-                   (char32_t{text[at + 1]} - 0xDC00);
-      ++at;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      code_point = kReplacement;
-    }
-    AppendUtf8(code_point, bytes);
-  }
-  return bytes;
 }
 
 std::string WithCrLf(std::string_view bytes) {

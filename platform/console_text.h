@@ -1,8 +1,9 @@
 // Text as a console shows it. The programs write 8-bit bytes; a console
 // shows characters. These pure functions say which characters the bytes
 // stand for in the code page they were written in, as UTF-16 (what a
-// Windows console takes) or UTF-8 (what a UTF-8 terminal takes), and write
-// line ends as a Windows text-mode stream does. They touch no console and
+// Windows console takes, and what utf8.h's Utf8FromUtf16 turns into what a
+// UTF-8 terminal takes), and write line ends as a Windows text-mode stream
+// does. They touch no console and
 // behave the same on every platform; only the system's ANSI code page is
 // left to a decoder the caller hands in.
 #ifndef PLATFORM_CONSOLE_TEXT_H_
@@ -27,21 +28,12 @@ enum class CodePage {
 // Decodes bytes of the system's ANSI code page into UTF-16.
 using AnsiDecoder = std::u16string (*)(std::string_view bytes);
 
-// True when `bytes` is valid UTF-8 throughout: no stray or missing
-// continuation bytes, no overlong forms, no surrogates, nothing above
-// U+10FFFF. The empty text and plain ASCII are valid.
-bool IsValidUtf8(std::string_view bytes);
-
 // The characters `bytes` stand for in `page`, as UTF-16. `ansi` decodes
 // kAnsi text, and kUtf8 text that is not valid UTF-8; it is called for
 // nothing else. Windows-1250's five unassigned bytes stand for the control
 // characters of the same number, as Windows decodes them.
 std::u16string ToUtf16(std::string_view bytes, CodePage page,
                        AnsiDecoder ansi);
-
-// UTF-16 text as UTF-8. A surrogate that is not part of a pair becomes
-// U+FFFD.
-std::string ToUtf8(std::u16string_view text);
 
 // `bytes` with every LF written as CR LF, as a Windows text-mode stream
 // writes it (an LF after a CR too).

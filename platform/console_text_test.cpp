@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "utf8.h"
+
 namespace {
 
 using platform::CodePage;
@@ -91,58 +93,12 @@ TEST(ToUtf16Test, EachCodePageGivesTheCharactersItsBytesStandFor) {
   }
 }
 
-TEST(IsValidUtf8Test, TellsUtf8FromOtherBytes) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    bool valid;
-  } cases[] = {
-      {"empty", "", true},
-      {"ASCII, NUL included", std::string("3 10\n\0A 3", 9), true},
-      {"every length of sequence", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
-                                   "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-       true},
-      {"the last byte before the surrogates", "\xED\x9F\xBF", true},
-      {"a lead byte that starts nothing", "\xF5\x80\x80\x80", false},
-      {"C1, an overlong lead", "\xC1\xBF", false},
-      {"a missing continuation", "\xE2\x82", false},
-      {"a continuation too many", "\xC3\xA9\xA9", false},
-      {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", false},
-      {"the first surrogate", "\xED\xA0\x80", false},
-      {"Windows-1250's o-acute alone", "\xF3", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.valid, platform::IsValidUtf8(c.bytes));
-  }
-  // A sequence cut short where the text ends, though the bytes behind it in
-  // memory would complete it.
-  const std::string_view cut("\xC3\xA9", 1);
-  EXPECT_FALSE(platform::IsValidUtf8(cut));
-}
-
-TEST(ToUtf8Test, WritesEachCharacterInUtf8) {
-  const struct {
-    const char* name;
-    std::u16string text;
-    std::string expected;
-  } cases[] = {
-      {"ASCII", u"A sorbol\r\n", "A sorbol\r\n"},
-      {"o-acute", u"A sorb\u00F3l", "A sorb\xC3\xB3l"},
-      {"three bytes", u"\u20AC\u0171", "\xE2\x82\xAC\xC5\xB1"},
-      {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
-      {"a lone surrogate", std::u16string(1, char16_t{0xD800}) + u"x",
-       "\xEF\xBF\xBDx"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.expected, platform::ToUtf8(c.text));
-  }
-  // What a UTF-8 terminal gets for heapmenu's line.
+// What a UTF-8 terminal gets for heapmenu's line.
+TEST(ToUtf16Test, ShowsHeapmenusLineAtAUtf8Terminal) {
   EXPECT_EQ("A sorb\xC3\xB3l kikerult elem: 9\n",
-            platform::ToUtf8(platform::ToUtf16("A sorb\xF3l kikerult elem: 9\n",
-                                               CodePage::kWindows1250,
-                                               &FakeAnsi)));
+            Utf8FromUtf16(platform::ToUtf16("A sorb\xF3l kikerult elem: 9\n",
+                                            CodePage::kWindows1250,
+                                            &FakeAnsi)));
 }
 
 TEST(WithCrLfTest, WritesEveryLineEndAsATextModeStreamDoes) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "console_text.h"
+#include "utf8.h"
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -157,7 +160,7 @@ class StandardStream::Device final : public Sink {
     if (utf8_terminal_ && page_ == CodePage::kWindows1250 &&
         HasByteAbove127(bytes)) {
       // Windows-1250 needs no ANSI decoder.
-      shown = ToUtf8(ToUtf16(bytes, page_, nullptr));
+      shown = Utf8FromUtf16(ToUtf16(bytes, page_, nullptr));
       bytes = shown;
     }
     while (!bytes.empty()) {

@@ -47,6 +47,45 @@ void AppendUtf16(std::uint32_t code_point, std::u16string& out) {
   }
 }
 
+// Decodes the sequence that starts at `at` into `code_point` and returns
+// its length, or 0 when no well-formed sequence starts there (an overlong
+// form, a code point above U+10FFFF, a sequence cut short). A surrogate
+// code point is taken.
+std::size_t DecodeSequence(std::string_view text, std::size_t at,
+                           std::uint32_t& code_point) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  // The sequence's length and the smallest code point it may carry (a
+  // smaller one would be an overlong form).
+  std::size_t length = 0;
+  std::uint32_t value = 0;
+  std::uint32_t smallest = 0;
+  if (lead < 0x80) {
+    length = 1;
+    value = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+    smallest = 0x10000;
+  }
+  if (length == 0 || text.size() - at < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3Fu);
+  }
+  if (value < smallest || value > 0x10FFFF) return 0;
+  code_point = value;
+  return length;
+}
+
 }  // namespace
 
 std::string Utf8FromUtf16(std::u16string_view text) {
@@ -64,48 +103,31 @@ std::string Utf8FromUtf16(std::u16string_view text) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  std::uint32_t code_point = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = DecodeSequence(text, i, code_point);
+    if (length == 0 || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 std::u16string Utf16FromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    // The sequence's length and the smallest code point it may carry (a
-    // smaller one would be an overlong form).
-    std::size_t length = 0;
-    std::uint32_t code_point = 0;
-    std::uint32_t smallest = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code_point = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code_point = lead & 0x1Fu;
-      smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code_point = lead & 0x0Fu;
-      smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code_point = lead & 0x07u;
-      smallest = 0x10000;
-    }
-    bool well_formed = length != 0 && i + length <= text.size();
-    for (std::size_t k = 1; well_formed && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      well_formed = (next & 0xC0) == 0x80;
-      code_point = (code_point << 6) | (next & 0x3Fu);
-    }
-    well_formed =
-        well_formed && code_point >= smallest && code_point <= 0x10FFFF;
-    if (!well_formed) {
+  std::uint32_t code_point = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = DecodeSequence(text, i, code_point);
+    if (length == 0) {
       out += kReplacement;
       ++i;
-      continue;
+    } else {
+      AppendUtf16(code_point, out);
+      i += length;
     }
-    AppendUtf16(code_point, out);
-    i += length;
   }
   return out;
 }

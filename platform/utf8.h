@@ -1,7 +1,8 @@
 // Text the programs take from Windows comes as UTF-16 (the command line,
 // file names); the programs themselves work on bytes. These conversions let
 // every platform handle an argument as the same UTF-8 bytes, and give
-// Windows back the exact UTF-16 it handed out.
+// Windows back the exact UTF-16 it handed out; a console is given UTF-16 or
+// UTF-8 through them too (console_text.h).
 //
 // The UTF-8 side is WTF-8: a surrogate with no partner, which a Windows
 // file name may hold, is written as the three bytes its code point would
@@ -15,6 +16,12 @@
 // Returns `text` as UTF-8, surrogates without a partner as WTF-8. Throws
 // only std::bad_alloc.
 std::string Utf8FromUtf16(std::u16string_view text);
+
+// True when `text` is valid UTF-8 throughout, as RFC 3629 has it: no stray
+// or missing continuation bytes, no overlong forms, nothing above U+10FFFF
+// and no surrogates (which Utf16FromUtf8 takes). The empty text and plain
+// ASCII are valid.
+bool IsValidUtf8(std::string_view text);
 
 // Returns the UTF-16 that Utf8FromUtf16 turned into `text`. A byte that
 // starts no well-formed sequence (an overlong form, a code point above

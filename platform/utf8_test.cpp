@@ -1,6 +1,6 @@
 // The UTF-16 and UTF-8 conversions: known texts both ways, malformed UTF-8,
 // and that no UTF-16 string, surrogates without partners included, changes
-// on the way to UTF-8 and back.
+// on the way to UTF-8 and back; and which bytes are valid UTF-8.
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -84,6 +85,36 @@ TEST(Utf8Test, EveryUtf16StringSurvivesTheWayThereAndBack) {
     for (std::size_t n = length(random); n > 0; --n) text += pool[pick(random)];
     ASSERT_EQ(text, Utf16FromUtf8(Utf8FromUtf16(text))) << "round " << round;
   }
+}
+
+TEST(IsValidUtf8Test, TellsUtf8FromOtherBytes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"empty", "", true},
+      {"ASCII, NUL included", std::string("3 10\n\0A 3", 9), true},
+      {"every length of sequence", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
+                                   "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       true},
+      {"the last byte before the surrogates", "\xED\x9F\xBF", true},
+      {"a lead byte that starts nothing", "\xF5\x80\x80\x80", false},
+      {"C1, an overlong lead", "\xC1\xBF", false},
+      {"a missing continuation", "\xE2\x82", false},
+      {"a continuation too many", "\xC3\xA9\xA9", false},
+      {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", false},
+      {"the first surrogate", "\xED\xA0\x80", false},
+      {"Windows-1250's o-acute alone", "\xF3", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.valid, IsValidUtf8(c.bytes));
+  }
+  // A sequence cut short where the text ends, though the bytes behind it in
+  // memory would complete it.
+  const std::string_view cut("\xC3\xA9", 1);
+  EXPECT_FALSE(IsValidUtf8(cut));
 }
 
 }  // namespace
