@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "entrylist.h"
+#include "tokens.h"
 
 namespace {
 
@@ -27,31 +28,17 @@ int Fail(const char* message, std::istream& in, std::ostream& out) {
   return kSelectionFailed;
 }
 
-// Skips a UTF-8 byte-order mark (EF BB BF) at the very start of the file,
-// which editors on Windows may write before the text. Returns false when
-// the file starts with the mark's first byte but not with the whole mark:
-// no number can start with that byte, so such a header cannot be read,
-// with the skip as without it. Anything else is left to be read as it is.
-bool SkipByteOrderMark(std::istream& file) {
-  static constexpr char kMark[] = "\xEF\xBB\xBF";
-  constexpr std::streamsize kMarkSize = sizeof kMark - 1;
-  if (file.peek() != std::char_traits<char>::to_int_type(kMark[0])) {
-    return true;
-  }
-  char start[kMarkSize] = {};
-  file.read(start, kMarkSize);
-  return file.gcount() == kMarkSize &&
-         std::char_traits<char>::compare(start, kMark, kMarkSize) == 0;
-}
-
 // Stores pairs into the existing positions, in file order, until the file
 // ends, a pair cannot be read, or every position is filled.
-void ReadPairs(std::istream& file, EntryList& entries) {
-  std::string name;
+void ReadPairs(TokenReader& file, EntryList& entries) {
   std::int32_t weight = 0;
   for (Entry& entry : entries) {
-    if (!(file >> name >> weight)) return;
-    entry.name = std::move(name);
+    std::string& name = entry.name;
+    if (!file.ReadName(name)) return;
+    if (!file.ReadNumber(weight)) {
+      name.clear();  // the name of a pair that cannot be read is dropped
+      return;
+    }
     entry.weight = weight;
   }
 }
@@ -133,16 +120,17 @@ void WriteEntries(const EntryList& entries, std::ostream& out) {
 int RunSelection(std::istream& file, std::istream& in, std::ostream& out) {
   if (file.fail()) return Fail(kFileMissingMessage, in, out);
 
+  TokenReader tokens(*file.rdbuf());
   std::int32_t declared = 0;
   std::int32_t capacity = 0;
-  if (!SkipByteOrderMark(file) || !(file >> declared >> capacity) ||
-      declared < 0) {
+  if (!tokens.SkipByteOrderMark() || !tokens.ReadNumber(declared) ||
+      !tokens.ReadNumber(capacity) || declared < 0) {
     return Fail(kFileUnusableMessage, in, out);
   }
 
   try {
     EntryList entries(static_cast<std::size_t>(declared));
-    ReadPairs(file, entries);
+    ReadPairs(tokens, entries);
 
     const std::int32_t active = HoldBack(entries, declared);
     entries = Sorting(std::move(entries), active, kFirstPreferred);
