@@ -109,11 +109,84 @@ Picks Walk(EntryList& entries, std::int32_t capacity) {
   return picks;
 }
 
-void WriteEntries(const EntryList& entries, std::ostream& out) {
-  for (const Entry& entry : entries) {
-    out << entry.name << ' ' << entry.weight << std::endl;
-  }
+// Writes a number in decimal ending just before `end`, with "-" before a
+// negative one and nothing else, as the stream's number formatting writes
+// it; returns where it starts. Room for 20 characters is needed.
+char* FormatNumber(std::int64_t number, char* end) {
+  // The magnitude as unsigned, so that the smallest value has one too.
+  std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
+                                       : static_cast<std::uint64_t>(number);
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--end = '-';
+  return end;
 }
+
+// Writes the report's lines, each as `out << ... << std::endl` would and
+// with one flush at its end, but each handed to the stream's buffer in one
+// piece instead of field by field. A failed write or flush makes `out` bad;
+// nothing more is written then.
+class ReportWriter {
+ public:
+  explicit ReportWriter(std::ostream& out) : out_(out) {}
+
+  // One line: the name, a blank and the weight. A line equal to the one
+  // before it, as every processed entry's is, is not put together again.
+  void Entry(const ::Entry& entry) {
+    if (!same_as_last_ || last_weight_ != entry.weight ||
+        !NameEquals(last_name_, entry.name)) {
+      const std::size_t name_size = entry.name.size();
+      line_.resize(name_size + 1 + kNumberRoom + 1);
+      char* const end = &line_[0] + line_.size();
+      end[-1] = '\n';
+      char* const number = FormatNumber(entry.weight, end - 1);
+      number[-1] = ' ';
+      std::char_traits<char>::copy(number - 1 - name_size, entry.name.data(),
+                                   name_size);
+      line_start_ = static_cast<std::size_t>(number - 1 - name_size - &line_[0]);
+      last_name_ = entry.name;
+      last_weight_ = entry.weight;
+      same_as_last_ = true;
+    }
+    Put(line_.data() + line_start_, line_.size() - line_start_, true);
+  }
+
+  // An empty line.
+  void LineEnd() {
+    same_as_last_ = false;
+    Put("\n", 1, true);
+  }
+
+  // The number, with no line end and no flush.
+  void Number(std::int64_t number) {
+    same_as_last_ = false;
+    char digits[kNumberRoom];
+    const char* const start = FormatNumber(number, digits + kNumberRoom);
+    Put(start, static_cast<std::size_t>(digits + kNumberRoom - start), false);
+  }
+
+ private:
+  static constexpr std::size_t kNumberRoom = 20;
+
+  void Put(const char* data, std::size_t size, bool flush) {
+    if (!out_.good()) return;
+    std::streambuf& buffer = *out_.rdbuf();
+    if (buffer.sputn(data, static_cast<std::streamsize>(size)) !=
+            static_cast<std::streamsize>(size) ||
+        (flush && buffer.pubsync() == -1)) {
+      out_.setstate(std::ios::badbit);
+    }
+  }
+
+  std::ostream& out_;
+  std::string line_;
+  std::size_t line_start_ = 0;
+  std::string last_name_;
+  std::int32_t last_weight_ = 0;
+  bool same_as_last_ = false;
+};
 
 }  // namespace
 
@@ -136,11 +209,13 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out) {
     entries = Sorting(std::move(entries), active, kFirstPreferred);
     const Picks picks = Walk(entries, capacity);
 
-    WriteEntries(entries, out);
-    out << std::endl << std::endl;
-    WriteEntries(picks.entries, out);
-    out << std::endl;
-    out << picks.total;
+    ReportWriter report(out);
+    for (const Entry& entry : entries) report.Entry(entry);
+    report.LineEnd();
+    report.LineEnd();
+    for (const Entry& entry : picks.entries) report.Entry(entry);
+    report.LineEnd();
+    report.Number(picks.total);
     return kSelectionDone;
   } catch (const std::bad_alloc&) {
     return Fail(kFileUnusableMessage, in, out);
