@@ -218,10 +218,13 @@ class FreePlaces {
   std::vector<std::uint32_t> tree_;
 };
 
-// Adds `steps` to `front` modulo `size` (front < size).
-std::size_t Turn(std::size_t front, std::uint64_t steps, std::size_t size) {
-  if (steps >= size) steps %= size;
-  front += static_cast<std::size_t>(steps);
+// Adds `steps` to `front` modulo `size` (front <= size). Every count here
+// lies below 2^31, where a 32-bit division is much the quicker.
+std::size_t Turn(std::size_t front, std::size_t steps, std::size_t size) {
+  if (steps >= size) {
+    steps = static_cast<std::uint32_t>(steps) % static_cast<std::uint32_t>(size);
+  }
+  front += steps;
   return front >= size ? front - size : front;
 }
 
