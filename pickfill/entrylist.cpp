@@ -25,18 +25,24 @@
 //    so far by one step, its first to the back; the queue ends in the
 //    group's final order.
 //
-// Sorting ranks the entries, sorts them by rank and works out each group's
-// queue from the counts of heavy entries between its entries: O(n log n)
-// steps in all. Groups of entries that are all alike need no order. Then it
-// moves every entry once to its place.
+// Sorting leaves alone the leading entries that already stand where the
+// exchange sort leaves them (each ranked at least as high as every entry
+// after it), sorts the rest by rank (a counting sort when the ranks span a
+// short range, a radix sort otherwise) and works out each group's queue
+// from the counts of heavy entries between its entries, which marks on the
+// heavy entries' positions give group by group (PositionMarks). Groups of
+// entries that are all alike need no order. Then it gathers every entry
+// that moves into its place once. That is O(n log n) steps at most, and
+// close to linear for the lists a selection run sorts.
 #include "entrylist.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
+
+#include "position_marks.h"
 
 namespace {
 
@@ -56,89 +62,111 @@ std::uint64_t RankOf(const Entry& entry, const std::string& key) {
   return 2 * biased + (NameEquals(entry.name, key) ? 1 : 0);
 }
 
-// Sort keys put the highest rank first and, within a rank, the lowest
-// position first, as plain integers: the rank's complement fills the top 33
-// bits and the position (below 2^31) the low 31.
-constexpr unsigned kPositionBits = 31;
-constexpr std::uint64_t kLargestRank = (std::uint64_t{1} << 33) - 1;
-
-std::uint64_t SortKey(std::uint64_t rank, std::size_t position) {
-  return ((kLargestRank - rank) << kPositionBits) | position;
+// The number of leading positions the exchange sort leaves as they are:
+// every entry ranked at least as high as every entry after it. Pass i then
+// exchanges the entry at i only with entries equal to it in both fields,
+// which changes nothing that can be seen.
+std::size_t SettledPrefix(const EntryList& list, std::size_t covered,
+                          const std::string& key) {
+  // From the back: the first position whose entry is ranked below one after
+  // it ends the prefix.
+  std::size_t settled = covered;
+  std::uint64_t highest_after = 0;
+  for (std::size_t p = covered; p-- > 0;) {
+    const std::uint64_t rank = RankOf(list[p], key);
+    if (rank < highest_after) {
+      settled = p;
+    } else {
+      highest_after = rank;
+    }
+  }
+  return settled;
 }
 
-bool SameRank(std::uint64_t a, std::uint64_t b) {
-  return (a >> kPositionBits) == (b >> kPositionBits);
-}
+// The positions from `first` to `covered` - 1 in the order of their ranks,
+// highest first, and by position within a rank; `ends` holds where each
+// group of one rank ends in `order`.
+struct RankOrder {
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> ends;
+};
 
-std::uint32_t PositionOf(std::uint64_t sort_key) {
-  return static_cast<std::uint32_t>(sort_key &
-                                    ((std::uint64_t{1} << kPositionBits) - 1));
-}
-
-// Marks on the positions 0 to size - 1, kept in a Fenwick tree: marking,
-// unmarking, counting the marks before a position and finding the mark with
-// a given number of marks before it each take logarithmic time.
-class Marks {
- public:
-  // Every position marked.
-  explicit Marks(std::size_t size) : tree_(size + 1) {
-    for (std::size_t node = 1; node <= size; ++node) {
-      tree_[node] = static_cast<std::uint32_t>(LowestBit(node));
-    }
+// Sorts by rank: a stable counting sort when the ranks span a short range,
+// otherwise a stable radix sort of keys that hold the rank's complement
+// above the position, 11 bits of the rank at a time, up to the highest
+// digit in which the ranks differ.
+RankOrder SortByRank(const EntryList& list, std::size_t first,
+                     std::size_t covered, const std::string& key) {
+  const std::size_t size = covered - first;
+  RankOrder sorted;
+  sorted.order.resize(size);
+  if (size == 0) return sorted;
+  std::vector<std::uint64_t> ranks(size);
+  std::uint64_t lowest = RankOf(list[first], key);
+  std::uint64_t highest = lowest;
+  for (std::size_t k = 0; k < size; ++k) {
+    ranks[k] = RankOf(list[first + k], key);
+    lowest = std::min(lowest, ranks[k]);
+    highest = std::max(highest, ranks[k]);
   }
 
-  // The positions from `first` to `last` marked, and no others.
-  Marks(std::size_t size, const std::uint32_t* first,
-        const std::uint32_t* last)
-      : tree_(size + 1) {
-    for (; first != last; ++first) ++tree_[*first + std::size_t{1}];
-    for (std::size_t node = 1; node <= size; ++node) {
-      const std::size_t parent = node + LowestBit(node);
-      if (parent <= size) tree_[parent] += tree_[node];
+  if (highest - lowest < std::max<std::uint64_t>(size, 1 << 16)) {
+    // Bucket b holds the rank highest - b.
+    std::vector<std::uint32_t> starts(
+        static_cast<std::size_t>(highest - lowest) + 2, 0);
+    for (std::uint64_t rank : ranks) {
+      ++starts[static_cast<std::size_t>(highest - rank) + 1];
     }
-  }
-
-  void Mark(std::size_t p) {
-    for (std::size_t node = p + 1; node < tree_.size();
-         node += LowestBit(node)) {
-      ++tree_[node];
-    }
-  }
-
-  void Unmark(std::size_t p) {
-    for (std::size_t node = p + 1; node < tree_.size();
-         node += LowestBit(node)) {
-      --tree_[node];
-    }
-  }
-
-  std::uint32_t CountBefore(std::size_t p) const {
-    std::uint32_t count = 0;
-    for (std::size_t node = p; node > 0; node -= LowestBit(node)) {
-      count += tree_[node];
-    }
-    return count;
-  }
-
-  // The marked position with `before` marks before it; there must be one.
-  std::size_t FindWithCountBefore(std::uint32_t before) const {
-    std::size_t step = 1;
-    while (2 * step < tree_.size()) step *= 2;
-    std::size_t node = 0;
-    for (; step > 0; step /= 2) {
-      if (node + step < tree_.size() && tree_[node + step] <= before) {
-        node += step;
-        before -= tree_[node];
+    for (std::size_t b = 1; b < starts.size(); ++b) {
+      if (starts[b] != 0) {
+        starts[b] += starts[b - 1];
+        sorted.ends.push_back(starts[b]);
+      } else {
+        starts[b] = starts[b - 1];
       }
     }
-    return node;
+    for (std::size_t k = 0; k < size; ++k) {
+      sorted.order[starts[static_cast<std::size_t>(highest - ranks[k])]++] =
+          static_cast<std::uint32_t>(first + k);
+    }
+    return sorted;
   }
 
- private:
-  static std::size_t LowestBit(std::size_t n) { return n & (~n + 1); }
-
-  std::vector<std::uint32_t> tree_;
-};
+  constexpr unsigned kPositionBits = 31;
+  constexpr std::uint64_t kLargestRank = (std::uint64_t{1} << 33) - 1;
+  std::vector<std::uint64_t> keys(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    keys[k] = ((kLargestRank - ranks[k]) << kPositionBits) | (first + k);
+  }
+  std::vector<std::uint64_t>().swap(ranks);
+  constexpr unsigned kDigitBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+  std::vector<std::uint64_t> moved(size);
+  std::vector<std::uint32_t> starts(kBuckets);
+  const std::uint64_t differing = highest ^ lowest;
+  for (unsigned digit = 0; (differing >> digit) != 0; digit += kDigitBits) {
+    const unsigned shift = kPositionBits + digit;
+    std::fill(starts.begin(), starts.end(), 0);
+    for (std::uint64_t k : keys) ++starts[(k >> shift) & (kBuckets - 1)];
+    std::uint32_t next = 0;
+    for (std::uint32_t& start : starts) {
+      const std::uint32_t here = start;
+      start = next;
+      next += here;
+    }
+    for (std::uint64_t k : keys) moved[starts[(k >> shift) & (kBuckets - 1)]++] = k;
+    keys.swap(moved);
+  }
+  for (std::size_t k = 0; k < size; ++k) {
+    sorted.order[k] =
+        static_cast<std::uint32_t>(keys[k] & ((std::uint64_t{1} << kPositionBits) - 1));
+    if (k + 1 < size && (keys[k] >> kPositionBits) != (keys[k + 1] >> kPositionBits)) {
+      sorted.ends.push_back(static_cast<std::uint32_t>(k + 1));
+    }
+  }
+  sorted.ends.push_back(static_cast<std::uint32_t>(size));
+  return sorted;
+}
 
 // True when the entries at the given positions all have one name; being of
 // one rank, they are then equal in both fields and may stand in any order.
@@ -152,41 +180,143 @@ bool AllAlike(const EntryList& list, const std::uint32_t* positions,
   return true;
 }
 
+std::size_t LowestBit(std::size_t n) { return n & (~n + 1); }
+
+// Free places 0 to size - 1, kept in a Fenwick tree: taking a place and
+// finding the free place with a given number of free places before it each
+// take logarithmic time.
+class FreePlaces {
+ public:
+  explicit FreePlaces(std::size_t size) : tree_(size + 1) {
+    for (std::size_t node = 1; node <= size; ++node) {
+      tree_[node] = static_cast<std::uint32_t>(LowestBit(node));
+    }
+  }
+
+  void Take(std::size_t place) {
+    for (std::size_t node = place + 1; node < tree_.size();
+         node += LowestBit(node)) {
+      --tree_[node];
+    }
+  }
+
+  // The free place with `before` free places before it; there must be one.
+  std::size_t WithCountBefore(std::uint32_t before) const {
+    std::size_t step = 1;
+    while (2 * step < tree_.size()) step *= 2;
+    std::size_t node = 0;
+    for (; step > 0; step /= 2) {
+      if (node + step < tree_.size() && tree_[node + step] <= before) {
+        node += step;
+        before -= tree_[node];
+      }
+    }
+    return node;
+  }
+
+ private:
+  std::vector<std::uint32_t> tree_;
+};
+
+// Adds `steps` to `front` modulo `size` (front <= size). Every count here
+// lies below 2^31, where a 32-bit division is much the quicker.
+std::size_t Turn(std::size_t front, std::size_t steps, std::size_t size) {
+  if (steps >= size) {
+    steps = static_cast<std::uint32_t>(steps) % static_cast<std::uint32_t>(size);
+  }
+  front += steps;
+  return front >= size ? front - size : front;
+}
+
 // Rewrites `group`, the positions of one group's entries in the order of
-// the argument, into the order the exchange sort leaves them in. `heavy`
-// marks the positions of the `heavier` entries ranked above the group.
+// the argument, into the order the exchange sort leaves them in.
+// `heavy_before[k]` is the number of entries ranked above the group that
+// stand before group[k], and `heavier` the number of them in all.
 //
 // The group's entries met so far, read in the argument's order, form a
 // queue that turns one step, its first entry to the back, for every heavy
 // entry met; each entry joins at the back. The queue is kept as a list and
 // the index `front` of the queue's first entry in it, so that turning moves
-// only `front` and joining at the back is an insertion at `front`. The
-// list those insertions build is then put together from the last one back:
-// each entry takes the free place that has as many free places before it as
-// the index it was inserted at.
-void OrderGroup(std::uint32_t* group, std::size_t size, const Marks& heavy,
-                std::size_t heavier) {
-  std::vector<std::uint32_t> inserted_at(size);
-  std::uint64_t front = 0;
-  std::uint64_t heavy_met = 0;
+// only `front` and joining at the back is an insertion at `front`. Small
+// groups insert into the list directly; a large one records where each
+// entry was inserted and puts the list together from the last insertion
+// back: each entry takes the free place that has as many free places before
+// it as the index it was inserted at.
+void OrderGroup(std::uint32_t* group, std::size_t size,
+                const std::vector<std::uint32_t>& heavy_before,
+                std::size_t heavier, std::vector<std::uint32_t>& list) {
+  constexpr std::size_t kInsertDirectly = 512;
+  list.clear();
+  std::vector<std::uint32_t> inserted_at;
+  if (size > kInsertDirectly) inserted_at.resize(size);
+  std::size_t front = 0;
   for (std::size_t k = 0; k < size; ++k) {
-    const std::uint64_t heavy_before = heavy.CountBefore(group[k]);
-    if (k > 0) front = (front + (heavy_before - heavy_met)) % k;
-    heavy_met = heavy_before;
-    inserted_at[k] = static_cast<std::uint32_t>(front);
-    ++front;
+    if (k > 0) front = Turn(front, heavy_before[k] - heavy_before[k - 1], k);
+    if (size <= kInsertDirectly) {
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(front), group[k]);
+    } else {
+      inserted_at[k] = static_cast<std::uint32_t>(front);
+    }
+    ++front;  // the entry just inserted
   }
-  front = (front + (heavier - heavy_met)) % size;
+  front = Turn(front == size ? 0 : front, heavier - heavy_before[size - 1],
+               size);
 
-  Marks free(size);
-  std::vector<std::uint32_t> list(size);
-  for (std::size_t k = size; k-- > 0;) {
-    const std::size_t place = free.FindWithCountBefore(inserted_at[k]);
-    list[place] = group[k];
-    free.Unmark(place);
+  if (size > kInsertDirectly) {
+    FreePlaces free(size);
+    list.resize(size);
+    for (std::size_t k = size; k-- > 0;) {
+      const std::size_t place = free.WithCountBefore(inserted_at[k]);
+      list[place] = group[k];
+      free.Take(place);
+    }
   }
-  for (std::size_t k = 0; k < size; ++k) {
-    group[k] = list[static_cast<std::size_t>((front + k) % size)];
+  std::copy(list.begin() + static_cast<std::ptrdiff_t>(front), list.end(),
+            group);
+  std::copy(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(front),
+            group + (size - front));
+}
+
+// Rewrites `sorted.order` into the order the exchange sort leaves the
+// positions from `first` on in: every group of one rank whose entries
+// differ is put into its own order (OrderGroup). The entries before `first`
+// are ranked above all others and count as heavier for every group.
+void Arrange(const EntryList& list, std::size_t first, RankOrder& sorted) {
+  std::vector<std::uint32_t>& order = sorted.order;
+  const std::vector<std::uint32_t>& ends = sorted.ends;
+  std::vector<std::size_t> needy;
+  for (std::size_t g = 0, start = 0; g < ends.size(); start = ends[g++]) {
+    if (first + start > 0 && ends[g] - start > 1 &&
+        !AllAlike(list, order.data() + start, ends[g] - start)) {
+      needy.push_back(g);
+    }
+  }
+  if (needy.empty()) return;
+
+  // The heavy entries' positions are marked group by group. Summing the
+  // blocks' counts again before each needy group costs little unless the
+  // needy groups are many.
+  const std::size_t size = order.size();
+  PositionMarks heavy(size,
+                      needy.size() * PositionMarks::BlocksFor(size) <= 16 * size
+                          ? PositionMarks::Blocks::kSummedAgain
+                          : PositionMarks::Blocks::kTree);
+  std::vector<std::uint32_t> heavy_before;
+  std::vector<std::uint32_t> scratch;
+  std::size_t next_needy = 0;
+  for (std::size_t g = 0, start = 0;; start = ends[g++]) {
+    std::uint32_t* const group = order.data() + start;
+    const std::size_t group_size = ends[g] - start;
+    if (g == needy[next_needy]) {
+      heavy_before.resize(group_size);
+      for (std::size_t k = 0; k < group_size; ++k) {
+        heavy_before[k] = static_cast<std::uint32_t>(first) +
+                          heavy.CountBefore(group[k] - first);
+      }
+      OrderGroup(group, group_size, heavy_before, first + start, scratch);
+      if (++next_needy == needy.size()) return;
+    }
+    for (std::size_t k = 0; k < group_size; ++k) heavy.Mark(group[k] - first);
   }
 }
 
@@ -215,52 +345,39 @@ EntryList Replace(EntryList list, std::int32_t i, std::int32_t j) {
 
 EntryList Sorting(EntryList list, std::int32_t count, const std::string& key) {
   const std::size_t covered = Covered(list, count);
-  std::vector<std::uint64_t> order(covered);
-  for (std::size_t p = 0; p < covered; ++p) {
-    order[p] = SortKey(RankOf(list[p], key), p);
-  }
-  // Ranks that never rise leave nothing to exchange but equal entries.
-  if (std::is_sorted(order.begin(), order.end())) return list;
-  std::sort(order.begin(), order.end());
+  const std::size_t first = SettledPrefix(list, covered, key);
+  if (first == covered) return list;
+  RankOrder sorted = SortByRank(list, first, covered, key);
+  Arrange(list, first, sorted);
+  const std::vector<std::uint32_t>& order = sorted.order;
 
-  // origin[p] is the position in the argument of the entry that ends at p:
-  // the groups from the highest rank down, each in the order its entries
-  // are left in. Counting the heavy entries before a position is only
-  // needed for a group of entries that differ, so the marks are made when
-  // the first such group is reached.
-  std::vector<std::uint32_t> origin(covered);
-  std::optional<Marks> heavy;
-  for (std::size_t start = 0, end = 0; start < covered; start = end) {
-    for (end = start; end < covered && SameRank(order[end], order[start]);
-         ++end) {
-      origin[end] = PositionOf(order[end]);
+  // Gathers the entries into their places, reading them in their new order
+  // with the reads of the next ones started early, so that the reads of
+  // far-apart entries overlap: into a new list when most of the list moves,
+  // otherwise through a list of the moving part alone.
+  constexpr std::size_t kAhead = 8;
+  const auto gather = [&](EntryList& into) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+#if defined(__GNUC__)
+      if (k + kAhead < order.size()) __builtin_prefetch(&list[order[k + kAhead]]);
+#endif
+      into.push_back(std::move(list[order[k]]));
     }
-    std::uint32_t* const group = origin.data() + start;
-    const std::size_t size = end - start;
-    if (start > 0 && !AllAlike(list, group, size)) {
-      if (!heavy) heavy.emplace(covered, origin.data(), group);
-      OrderGroup(group, size, *heavy, start);
+  };
+  EntryList moved;
+  if (2 * order.size() > list.size()) {
+    moved.reserve(list.size());
+    for (std::size_t p = 0; p < first; ++p) moved.push_back(std::move(list[p]));
+    gather(moved);
+    for (std::size_t p = covered; p < list.size(); ++p) {
+      moved.push_back(std::move(list[p]));
     }
-    if (heavy) {
-      for (std::size_t k = 0; k < size; ++k) heavy->Mark(group[k]);
-    }
+    return moved;
   }
-
-  // Moves every entry to its place by following the cycles of the
-  // permutation; a position whose origin is itself is in place.
-  for (std::size_t start = 0; start < covered; ++start) {
-    if (origin[start] == start) continue;
-    Entry held = std::move(list[start]);
-    std::size_t p = start;
-    while (origin[p] != start) {
-      const std::size_t from = origin[p];
-      list[p] = std::move(list[from]);
-      origin[p] = static_cast<std::uint32_t>(p);
-      p = from;
-    }
-    list[p] = std::move(held);
-    origin[p] = static_cast<std::uint32_t>(p);
-  }
+  moved.reserve(order.size());
+  gather(moved);
+  std::move(moved.begin(), moved.end(),
+            list.begin() + static_cast<std::ptrdiff_t>(first));
   return list;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "entrylist.h"
+#include "tokens.h"
 
 namespace {
 
@@ -36,31 +37,17 @@ int Fail(const char* message, std::istream& in, std::ostream& out,
   return kSelectionFailed;
 }
 
-// Skips a UTF-8 byte-order mark (EF BB BF) at the very start of the file,
-// which editors on Windows may write before the text. Returns false when
-// the file starts with the mark's first byte but not with the whole mark:
-// no number can start with that byte, so such a header cannot be read,
-// with the skip as without it. Anything else is left to be read as it is.
-bool SkipByteOrderMark(std::istream& file) {
-  static constexpr char kMark[] = "\xEF\xBB\xBF";
-  constexpr std::streamsize kMarkSize = sizeof kMark - 1;
-  if (file.peek() != std::char_traits<char>::to_int_type(kMark[0])) {
-    return true;
-  }
-  char start[kMarkSize] = {};
-  file.read(start, kMarkSize);
-  return file.gcount() == kMarkSize &&
-         std::char_traits<char>::compare(start, kMark, kMarkSize) == 0;
-}
-
 // Stores pairs into the existing positions, in file order, until the file
 // ends, a pair cannot be read, or every position is filled.
-void ReadPairs(std::istream& file, EntryList& entries) {
-  std::string name;
+void ReadPairs(TokenReader& file, EntryList& entries) {
   std::int32_t weight = 0;
   for (Entry& entry : entries) {
-    if (!(file >> name >> weight)) return;
-    entry.name = std::move(name);
+    std::string& name = entry.name;
+    if (!file.ReadName(name)) return;
+    if (!file.ReadNumber(weight)) {
+      name.clear();  // the name of a pair that cannot be read is dropped
+      return;
+    }
     entry.weight = weight;
   }
 }
@@ -131,13 +118,100 @@ Picks Walk(EntryList& entries, std::int32_t capacity) {
   return picks;
 }
 
-// Writes one line for each entry, each flushed; false as soon as one fails.
-bool WriteEntries(const EntryList& entries, std::ostream& out) {
-  for (const Entry& entry : entries) {
-    if (!(out << entry.name << ' ' << entry.weight << std::endl)) return false;
-  }
-  return true;
+// Writes a number in decimal ending just before `end`, with "-" before a
+// negative one and nothing else, as the stream's number formatting writes
+// it; returns where it starts. Room for 20 characters is needed.
+char* FormatNumber(std::int64_t number, char* end) {
+  // The magnitude as unsigned, so that the smallest value has one too.
+  std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
+                                       : static_cast<std::uint64_t>(number);
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (number < 0) *--end = '-';
+  return end;
 }
+
+// Writes the report's lines, each as `out << ... << std::endl` would and
+// with one flush at its end, but each handed to the stream's buffer in one
+// piece instead of field by field. A failed write or flush makes `out` bad;
+// nothing more is written then.
+class ReportWriter {
+ public:
+  explicit ReportWriter(std::ostream& out) : out_(out) {}
+
+  // One line for each entry: the name, a blank and the weight. A line equal
+  // to the one before it, as every processed entry's is, is not put
+  // together again. False as soon as a line cannot be written.
+  bool Entries(const EntryList& entries) {
+    for (const ::Entry& entry : entries) {
+      if (!same_as_last_ || last_weight_ != entry.weight ||
+          !NameEquals(last_name_, entry.name)) {
+        Format(entry);
+      }
+      if (!Put(line_.data() + line_start_, line_.size() - line_start_)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // An empty line; false when it cannot be written.
+  bool LineEnd() {
+    same_as_last_ = false;
+    return Put("\n", 1);
+  }
+
+  // The total, with no line end, flushed all the same; false when it
+  // cannot be written.
+  bool Total(std::int64_t total) {
+    same_as_last_ = false;
+    char digits[kNumberRoom];
+    const char* const start = FormatNumber(total, digits + kNumberRoom);
+    return Put(start, static_cast<std::size_t>(digits + kNumberRoom - start));
+  }
+
+ private:
+  static constexpr std::size_t kNumberRoom = 20;
+
+  // Puts an entry's line together in line_, from line_start_ on.
+  void Format(const ::Entry& entry) {
+    const std::size_t name_size = entry.name.size();
+    line_.resize(name_size + 1 + kNumberRoom + 1);
+    char* const end = &line_[0] + line_.size();
+    end[-1] = '\n';
+    char* const number = FormatNumber(entry.weight, end - 1);
+    number[-1] = ' ';
+    std::char_traits<char>::copy(number - 1 - name_size, entry.name.data(),
+                                 name_size);
+    line_start_ = static_cast<std::size_t>(number - 1 - name_size - &line_[0]);
+    last_name_ = entry.name;
+    last_weight_ = entry.weight;
+    same_as_last_ = true;
+  }
+
+  // Writes and flushes; a failure makes `out_` bad, and a bad `out_` takes
+  // nothing more.
+  bool Put(const char* data, std::size_t size) {
+    if (!out_.good()) return false;
+    std::streambuf& buffer = *out_.rdbuf();
+    if (buffer.sputn(data, static_cast<std::streamsize>(size)) !=
+            static_cast<std::streamsize>(size) ||
+        buffer.pubsync() == -1) {
+      out_.setstate(std::ios::badbit);
+      return false;
+    }
+    return true;
+  }
+
+  std::ostream& out_;
+  std::string line_;
+  std::size_t line_start_ = 0;
+  std::string last_name_;
+  std::int32_t last_weight_ = 0;
+  bool same_as_last_ = false;
+};
 
 }  // namespace
 
@@ -145,16 +219,17 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
                  std::ostream& err) {
   if (file.fail()) return Fail(kFileMissingMessage, in, out, err);
 
+  TokenReader tokens(*file.rdbuf());
   std::int32_t declared = 0;
   std::int32_t capacity = 0;
-  if (!SkipByteOrderMark(file) || !(file >> declared >> capacity) ||
-      declared < 0) {
+  if (!tokens.SkipByteOrderMark() || !tokens.ReadNumber(declared) ||
+      !tokens.ReadNumber(capacity) || declared < 0) {
     return Fail(kFileUnusableMessage, in, out, err);
   }
 
   try {
     EntryList entries(static_cast<std::size_t>(declared));
-    ReadPairs(file, entries);
+    ReadPairs(tokens, entries);
 
     const std::int32_t active = HoldBack(entries, declared);
     entries = Sorting(std::move(entries), active, kFirstPreferred);
@@ -162,9 +237,10 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
 
     // The total ends without a line end; it is flushed all the same, so
     // that the whole report is out, and known to be, when the run returns.
-    if (!WriteEntries(entries, out) || !(out << std::endl << std::endl) ||
-        !WriteEntries(picks.entries, out) ||
-        !(out << std::endl << picks.total << std::flush)) {
+    ReportWriter report(out);
+    if (!report.Entries(entries) || !report.LineEnd() || !report.LineEnd() ||
+        !report.Entries(picks.entries) || !report.LineEnd() ||
+        !report.Total(picks.total)) {
       return OutputFailed(err);
     }
     return kSelectionDone;
