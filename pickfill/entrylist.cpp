@@ -320,6 +320,55 @@ void Arrange(const EntryList& list, std::size_t first, RankOrder& sorted) {
   }
 }
 
+// Moves the entry at order[k] to first + k, for every k, in place. The
+// permutation's cycles are listed first, following `order` alone (a
+// cycle's first position marked by the top bit); then the entries move
+// along them, the read of each entry started a few moves ahead, so that
+// the reads of far-apart entries overlap instead of waiting for each
+// other, and no second list is made.
+void MoveIntoPlace(EntryList& list, std::size_t first,
+                   std::vector<std::uint32_t>& order) {
+  constexpr std::uint32_t kCycleStart = std::uint32_t{1} << 31;
+  std::vector<std::uint32_t> cycles;
+  cycles.reserve(order.size());
+  // origin(p): the position whose entry goes to p; order is used up as the
+  // cycles are listed, each position it names once.
+  const auto origin = [&](std::uint32_t p) -> std::uint32_t& {
+    return order[p - first];
+  };
+  for (std::size_t start = first; start < first + order.size(); ++start) {
+    const auto s = static_cast<std::uint32_t>(start);
+    if (origin(s) == s) continue;
+    cycles.push_back(s | kCycleStart);
+    std::uint32_t p = s;
+    while (origin(p) != s) {
+      const std::uint32_t from = origin(p);
+      origin(p) = p;
+      cycles.push_back(from);
+      p = from;
+    }
+    origin(p) = p;
+  }
+
+  constexpr std::size_t kAhead = 16;
+  const std::size_t size = cycles.size();
+  for (std::size_t k = 0; k < size;) {
+    const std::uint32_t start = cycles[k] & ~kCycleStart;
+    Entry held = std::move(list[start]);
+    std::uint32_t to = start;
+    for (++k; k < size && (cycles[k] & kCycleStart) == 0; ++k) {
+#if defined(__GNUC__)
+      if (k + kAhead < size) {
+        __builtin_prefetch(&list[cycles[k + kAhead] & ~kCycleStart]);
+      }
+#endif
+      list[to] = std::move(list[cycles[k]]);
+      to = cycles[k];
+    }
+    list[to] = std::move(held);
+  }
+}
+
 bool IsPosition(const EntryList& list, std::int32_t p) {
   return p >= 0 && static_cast<std::size_t>(p) < list.size();
 }
@@ -349,35 +398,8 @@ EntryList Sorting(EntryList list, std::int32_t count, const std::string& key) {
   if (first == covered) return list;
   RankOrder sorted = SortByRank(list, first, covered, key);
   Arrange(list, first, sorted);
-  const std::vector<std::uint32_t>& order = sorted.order;
 
-  // Gathers the entries into their places, reading them in their new order
-  // with the reads of the next ones started early, so that the reads of
-  // far-apart entries overlap: into a new list when most of the list moves,
-  // otherwise through a list of the moving part alone.
-  constexpr std::size_t kAhead = 8;
-  const auto gather = [&](EntryList& into) {
-    for (std::size_t k = 0; k < order.size(); ++k) {
-#if defined(__GNUC__)
-      if (k + kAhead < order.size()) __builtin_prefetch(&list[order[k + kAhead]]);
-#endif
-      into.push_back(std::move(list[order[k]]));
-    }
-  };
-  EntryList moved;
-  if (2 * order.size() > list.size()) {
-    moved.reserve(list.size());
-    for (std::size_t p = 0; p < first; ++p) moved.push_back(std::move(list[p]));
-    gather(moved);
-    for (std::size_t p = covered; p < list.size(); ++p) {
-      moved.push_back(std::move(list[p]));
-    }
-    return moved;
-  }
-  moved.reserve(order.size());
-  gather(moved);
-  std::move(moved.begin(), moved.end(),
-            list.begin() + static_cast<std::ptrdiff_t>(first));
+  MoveIntoPlace(list, first, sorted.order);
   return list;
 }
 
