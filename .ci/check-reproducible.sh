@@ -2,24 +2,28 @@
 # Checks that anyone who builds this commit gets the same bytes: clones the
 # commit at HEAD twice, into two fresh temporary folders (of different
 # lengths), and builds the programs and packages of the presets default,
-# windows-x86 and windows-x64 in each, one clone after the other, the
-# second with another umask (022, then 077), time zone and locale. Then
-# compares the SHA-256 of every delivered file of the two: both programs of
-# each preset, the .deb, the .tar.gz, both ZIPs and the SHA256SUMS beside
-# them (which `sha256sum -c` must accept in each folder). For a file that
-# differs it names the file and shows where: diffoscope's report when
-# diffoscope is installed, otherwise the first differing bytes of both and,
-# for an archive, how the lists of its members differ. Prints how long it
-# took.
+# windows-x86 and windows-x64 in each, then the source archive and the
+# release folder dist/ (`.ci/release.sh --from-builds`), one clone after
+# the other, the second with another umask (022, then 077), time zone and
+# locale. Then compares the SHA-256 of every delivered file of the two:
+# both programs of each preset, the .deb, the .tar.gz, both ZIPs and the
+# SHA256SUMS beside them (which `sha256sum -c` must accept in each folder),
+# the source archive, and every file of dist/. For a file that differs it
+# names the file and shows where: diffoscope's report when diffoscope is
+# installed, otherwise the first differing bytes of both and, for an
+# archive, how the lists of its members differ. Prints how long it took.
 #
 # The clones are configured with BUILD_TESTING=OFF and PROJECT_BENCHMARKS=OFF:
 # no tests or benchmarks are built, which leaves the programs and packages
 # as they are. --compare-with <build-folder> proves that too: it also
 # compares every file with the one in <build-folder>/<preset>/ of this
-# checkout, such as CI's tested builds (left out, with a note, when the
-# checkout has changes that are not committed).
+# checkout, such as CI's tested builds, and --compare-dist <folder> every
+# file of the release folder with that folder's, such as CI's dist/ (both
+# left out, with a note, when the checkout has changes that are not
+# committed).
 #
-#   bash .ci/check-reproducible.sh [--compare-with <build-folder>] [--keep]
+#   bash .ci/check-reproducible.sh [--compare-with <build-folder>]
+#                                  [--compare-dist <folder>] [--keep]
 #
 # --keep leaves the temporary folder in place; it is always kept when a
 # file differs. Needs what the builds need (g++, the MinGW-w64 compilers,
@@ -31,10 +35,12 @@ source .ci/common.sh
 
 presets=(default windows-x86 windows-x64)
 compare_with=""
+compare_dist=""
 keep=""
 while (($#)); do
   case $1 in
     --compare-with) compare_with=${2:?--compare-with needs a folder}; shift ;;
+    --compare-dist) compare_dist=${2:?--compare-dist needs a folder}; shift ;;
     --keep) keep=1 ;;
     *) echo "check-reproducible: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -55,11 +61,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The files a preset delivers, relative to its build folder.
+# The files a preset delivers, relative to its build folder; for the
+# release folder (dist), every file in it.
 delivered() {
   local dir=$1
   (
     cd "$dir"
+    if [[ ${dir##*/} == dist ]]; then
+      find . -type f -printf '%P\n'
+      exit
+    fi
     find pickfill heapmenu -maxdepth 1 -type f \( -name pickfill \
       -o -name heapmenu -o -name pickfill.exe -o -name heapmenu.exe \)
     find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
@@ -90,6 +101,7 @@ build() {
       cpack --preset "$preset" >>"$dir.$preset.log" 2>&1
       (cd "build/$preset" && sha256sum --quiet -c SHA256SUMS)
     done
+    bash .ci/release.sh --from-builds >"$dir.release.log" 2>&1
   )
   status=$?
   set -e
@@ -126,23 +138,25 @@ show_difference() {
   esac
 }
 
-# compare <label> <folder> <label> <folder>: every delivered file of every
-# preset; returns 1 when any differs or is missing on one side.
+# compare <label> <folder> <label> <folder> <name>...: every delivered
+# file of each named folder (a preset's build folder, or dist) under both;
+# returns 1 when any differs or is missing on one side.
 compare() {
-  local status=0 preset file
-  for preset in "${presets[@]}"; do
-    local a=$2/$preset b=$4/$preset
+  local status=0 label_a=$1 root_a=$2 label_b=$3 root_b=$4 name file
+  shift 4
+  for name in "$@"; do
+    local a=$root_a/$name b=$root_b/$name
     if [[ $(delivered "$a") != $(delivered "$b") ]]; then
-      echo "DIFFERENT FILES in $preset:"
+      echo "DIFFERENT FILES in $name:"
       diff <(delivered "$a") <(delivered "$b") | sed 's/^/   /' || true
       status=1
     fi
     while IFS= read -r file; do
       [[ -f $b/$file ]] || continue
       if cmp -s "$a/$file" "$b/$file"; then
-        echo "same       $(sha256sum <"$a/$file" | cut -c1-16)  $preset/$file"
+        echo "same       $(sha256sum <"$a/$file" | cut -c1-16)  $name/$file"
       else
-        echo "DIFFERENT  $preset/$file ($1: $a/$file, $3: $b/$file)"
+        echo "DIFFERENT  $name/$file ($label_a: $a/$file, $label_b: $b/$file)"
         show_difference "$a/$file" "$b/$file"
         status=1
       fi
@@ -160,16 +174,29 @@ build second second-build-elsewhere 077 KIT-14 C.UTF-8
 
 status=0
 echo "== first and second build"
-compare first "$work/first/build" second "$work/second-build-elsewhere/build" ||
+compare first "$work/first/build" second "$work/second-build-elsewhere/build" \
+  "${presets[@]}" || status=1
+compare first "$work/first" second "$work/second-build-elsewhere" dist ||
   status=1
-if [[ -n $compare_with ]]; then
-  [[ $compare_with == /* ]] || compare_with=$repo/$compare_with
-  echo "== second build and $compare_with"
-  if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
-    echo "this checkout has changes that are not committed: not compared"
-  else
+if [[ -n $compare_with || -n $compare_dist ]] &&
+    [[ -n $(git status --porcelain --untracked-files=no) ]]; then
+  echo "this checkout has changes that are not committed: not compared" \
+       "with $compare_with $compare_dist"
+else
+  if [[ -n $compare_with ]]; then
+    [[ $compare_with == /* ]] || compare_with=$repo/$compare_with
+    echo "== second build and $compare_with"
     compare second "$work/second-build-elsewhere/build" "$compare_with" \
-      "$compare_with" || status=1
+      "$compare_with" "${presets[@]}" || status=1
+  fi
+  if [[ -n $compare_dist ]]; then
+    [[ $compare_dist == /* ]] || compare_dist=$repo/$compare_dist
+    echo "== second build's release folder and $compare_dist"
+    # compare takes the folder by its name, dist, below a root.
+    mkdir -p "$work/compared"
+    ln -sfn "$compare_dist" "$work/compared/dist"
+    compare second "$work/second-build-elsewhere" "$compare_dist" \
+      "$work/compared" dist || status=1
   fi
 fi
 

@@ -19,9 +19,14 @@
 # Windows programs (the MinGW-w64 builds): a randomised base address
 # (--dynamicbase, with the relocations it needs), data that cannot run
 # (--nxcompat) and, on 64-bit Windows, addresses from the whole 64-bit space
-# (--high-entropy-va); WindowsProgramChecks.cmake reads them back. They get
-# no stack protector: MinGW-w64's seeds its guard through ADVAPI32.dll, an
-# import the programs otherwise do without.
+# (--high-entropy-va); and -fstack-protector-strong, with the guard and the
+# failure handler of platform/stack_protector.cpp instead of the compiler's
+# libssp, which seeds its guard through ADVAPI32.dll, an import the programs
+# otherwise do without. Every target defined later links that runtime
+# (stack_protector, whose entry point sets the guard before any protected
+# code runs); the flag is a compile option only, so the compiler driver
+# never adds libssp to a link. WindowsProgramChecks.cmake reads all of it
+# back.
 #
 # Left alone: the 32-bit Linux build under qemu keeps its own static flags,
 # and builds that turn PROJECT_HARDENING off, such as the sanitizer and fuzz
@@ -37,6 +42,14 @@ if(WIN32)
   add_link_options(LINKER:--dynamicbase LINKER:--nxcompat)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     add_link_options(LINKER:--high-entropy-va)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(
+      "$<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong>")
+    # The target is defined in platform/ (PROJECT_STACK_PROTECTOR tells it
+    # to); a name resolves when the build is generated.
+    link_libraries(stack_protector)
+    set(PROJECT_STACK_PROTECTOR ON)
   endif()
   return()
 endif()

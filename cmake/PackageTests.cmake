@@ -8,7 +8,9 @@
 #   native:  package.install (cmake --install into a scratch prefix) and the
 #            installed programs' runs; package.tgz and package.deb (CPack,
 #            then the file lists, and the .deb's control fields), the .deb
-#            checked by lintian and its programs by hardening-check;
+#            checked by lintian and its programs by hardening-check; in a
+#            git checkout, package.source-archive (its members, modes and
+#            times);
 #   Windows: package.zip (CPack, unpacked into an empty folder) and the
 #            unpacked programs' runs, pickfill.exe with no argument in the
 #            unpacked folder itself (where a double click runs it, beside
@@ -125,6 +127,18 @@ if(WIN32)
   set_property(TEST package.zip.pickfill.worked-example
                APPEND PROPERTY LABELS smoke)
   return()
+endif()
+
+# The source archive of the last commit (scripts/CheckSourceArchive.cmake):
+# where a git checkout can make it.
+if(SOURCE_ARCHIVE AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME package.source-archive
+           COMMAND "${CMAKE_COMMAND}" "-DGIT=${GIT_COMMAND}"
+                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   "-DPREFIX=${SOURCE_ARCHIVE_PREFIX}"
+                   "-DWORK_DIR=${PACKAGE_SCRATCH}/source-archive"
+                   -P "${PROJECT_SCRIPT_DIR}/CheckSourceArchive.cmake")
+  set_tests_properties(package.source-archive PROPERTIES LABELS package)
 endif()
 
 set(docs "${CMAKE_INSTALL_DOCDIR}/README.md"

@@ -2,7 +2,7 @@
 # licence and the bundled example 3.txt, and on Linux the manual pages and
 # the change log; never the tests, benchmarks, fuzz targets or the static
 # libraries the programs are built from. The documents come from
-# Documentation.cmake.
+# Documentation.cmake. At the end: the source archive of a git checkout.
 #
 # Elsewhere the GNU layout (bin/, share/man/man1/, share/doc/<project>/),
 # packaged by CPack as a .tar.gz and a .deb; the licence is the Debian
@@ -94,3 +94,21 @@ else()
 endif()
 
 include(CPack)
+
+# The source archive, <name>-<version>.tar.gz: the tracked files of the
+# checkout's last commit under <name>-<version>/, made reproducibly by
+# scripts/SourceArchive.cmake (`cmake --build <build> --target
+# source-archive`; the release takes it from build/default). Only a git
+# checkout can make it.
+set(SOURCE_ARCHIVE_PREFIX "${PROJECT_NAME}-${PROJECT_VERSION}")
+find_program(GIT_COMMAND git)
+if(GIT_COMMAND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  set(SOURCE_ARCHIVE "${PROJECT_BINARY_DIR}/${SOURCE_ARCHIVE_PREFIX}.tar.gz")
+  add_custom_target(source-archive
+    COMMAND "${CMAKE_COMMAND}" "-DGIT=${GIT_COMMAND}"
+            "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DOUTPUT=${SOURCE_ARCHIVE}"
+            "-DPREFIX=${SOURCE_ARCHIVE_PREFIX}"
+            -P "${PROJECT_SCRIPT_DIR}/SourceArchive.cmake"
+    COMMENT "Writing the source archive of the last commit"
+    VERBATIM)
+endif()

@@ -7,7 +7,11 @@
 #   - the last commit's time at the top of a git checkout, before the
 #     changelog; the changelog in a folder below the top, not the commit;
 #     an error for a .git that gives no commit time;
-#   - SOURCE_DATE_EPOCH before both; refused when it is not a number;
+#   - in a tree without .git, the time in cmake/source-date before the
+#     changelog, the changelog when that file holds git archive's
+#     placeholder, an error when it holds anything else; and end to end,
+#     a tree exported by git archive gets its commit's time;
+#   - SOURCE_DATE_EPOCH before all of them; refused when it is not a number;
 #   - an error when nothing gives a date.
 #
 #   cmake -DSCRATCH=<dir> [-DGIT=<git>] -P CheckSourceDate.cmake
@@ -72,11 +76,34 @@ file(WRITE "${dir}/.git" "not a git folder\n")
 file(WRITE "${dir}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
 expect_date("unreadable checkout" "${dir}" "error: git gives no time")
 
+# A tree without .git: cmake/source-date (comments, then the time or the
+# placeholder) beside a changelog dated 2026-12-16 (1797379200).
+set(placeholder "$Format:%ct$")
+foreach(row "exported time=1700000000=1700000000"
+            "placeholder=${placeholder}=1797379200"
+            "damaged stamp=17000x=error: neither the time"
+            "empty stamp==error: neither the time")
+  string(REPLACE "=" ";" row "${row}")
+  list(GET row 0 case)
+  list(GET row 1 value)
+  list(GET row 2 expected)
+  string(REPLACE " " "-" dir "${SCRATCH}/stamp-${case}")
+  file(WRITE "${dir}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
+  file(WRITE "${dir}/cmake/source-date" "# The commit's time.\n${value}\n")
+  expect_date("${case}" "${dir}" "${expected}")
+endforeach()
+expect_date("SOURCE_DATE_EPOCH in an exported tree"
+            "${SCRATCH}/stamp-exported-time" 1234567890
+            SOURCE_DATE_EPOCH=1234567890)
+
 if(GIT)
   set(repo "${SCRATCH}/checkout")
   file(WRITE "${repo}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
   file(WRITE "${repo}/below/CHANGELOG.md" "## 1.0 - 2000-02-29\n")
-  foreach(command "init;-q" "add;." "commit;-q;-m;release")
+  file(WRITE "${repo}/cmake/source-date" "${placeholder}\n")
+  file(WRITE "${repo}/.gitattributes" "cmake/source-date export-subst\n")
+  foreach(command "init;-q" "add;." "commit;-q;-m;release"
+                  "archive;--format=tar;--prefix=exported/;-o;../exported.tar;HEAD")
     execute_process(
       COMMAND "${CMAKE_COMMAND}" -E env
               "GIT_AUTHOR_DATE=@1700000000 +0000"
@@ -89,6 +116,12 @@ if(GIT)
     endif()
   endforeach()
   expect_date("checkout" "${repo}" 1700000000)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf exported.tar
+                  WORKING_DIRECTORY "${SCRATCH}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${SCRATCH}/exported.tar")
+  endif()
+  expect_date("tree exported by git archive" "${SCRATCH}/exported" 1700000000)
   expect_date("folder below a checkout's top" "${repo}/below" 951782400)
   expect_date("SOURCE_DATE_EPOCH in a checkout" "${repo}" 1234567890
               SOURCE_DATE_EPOCH=1234567890)

@@ -10,10 +10,16 @@
 #      whole number);
 #   2. when <source-dir> is the top of a git work tree: the time of its
 #      last commit (an error when it has a .git but git cannot tell);
-#   3. otherwise the date recorded in the sources: the release date of the
+#   3. otherwise, in a tree exported by git archive (such as the source
+#      archive), the commit's time that git archive wrote into
+#      <source-dir>/cmake/source-date (export-subst), so that a build of
+#      the archive stamps its packages as a build of the checkout does;
+#      an error when that file holds neither a time nor its placeholder;
+#   4. otherwise the date recorded in the sources: the release date of the
 #      newest entry of <source-dir>/CHANGELOG.md, the first line of the form
 #      "## <version> - <YYYY-MM-DD>", at 00:00 UTC.
-# Stops with an error when none of them gives a time.
+# Stops with an error when none of them gives a time. The clock is never
+# read.
 
 # Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
 function(_source_date_days_from_civil year month day out_var)
@@ -70,6 +76,22 @@ function(source_date_epoch out_var source_dir)
       "${source_dir} is a git checkout, but git gives no time of a last "
       "commit for it (is git installed, and does it trust the folder's "
       "owner?). Set SOURCE_DATE_EPOCH to that time, or let git read it.")
+  endif()
+
+  # Its lines other than comments: the time, or the placeholder that git
+  # archive replaces.
+  set(stamp "${source_dir}/cmake/source-date")
+  if(EXISTS "${stamp}")
+    file(STRINGS "${stamp}" value REGEX "^[^#]")
+    if(value MATCHES "^[0-9]+$")
+      set(${out_var} "${value}" PARENT_SCOPE)
+      return()
+    elseif(NOT value STREQUAL "$Format:%ct$")
+      message(FATAL_ERROR
+        "${stamp} holds \"${value}\", neither the time of a commit nor the "
+        "placeholder that git archive fills in. Set SOURCE_DATE_EPOCH to the "
+        "release's time in seconds since 1970, or restore the file.")
+    endif()
   endif()
 
   set(changelog "${source_dir}/CHANGELOG.md")

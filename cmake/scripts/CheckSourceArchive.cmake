@@ -1,0 +1,129 @@
+# Checks the source archive that SourceArchive.cmake makes of a commit of
+# this checkout (HEAD unless COMMIT is given), in WORK_DIR:
+#   - its members are exactly the commit's tracked files and their folders,
+#     all under one top folder <PREFIX>/, files of mode 0644 or 0755 and
+#     folders of mode 0755, owned by root;
+#   - every member carries the commit's time, and cmake/source-date holds it
+#     (so a build of the archive takes its time stamps from there);
+#   - the gzip header holds no file name and no time;
+#   - made again, it has the same bytes.
+#
+#   cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DPREFIX=<top folder>
+#         -DWORK_DIR=<scratch> [-DCOMMIT=<commit>] -P CheckSourceArchive.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required GIT SOURCE_DIR PREFIX WORK_DIR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "CheckSourceArchive.cmake needs -D${required}=...")
+  endif()
+endforeach()
+if(NOT DEFINED COMMIT)
+  set(COMMIT HEAD)
+endif()
+include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
+foreach(copy first second)
+  run("${CMAKE_COMMAND}" "-DGIT=${GIT}" "-DSOURCE_DIR=${SOURCE_DIR}"
+      "-DOUTPUT=${WORK_DIR}/${copy}.tar.gz" "-DPREFIX=${PREFIX}"
+      "-DCOMMIT=${COMMIT}" -P "${CMAKE_CURRENT_LIST_DIR}/SourceArchive.cmake")
+endforeach()
+set(archive "${WORK_DIR}/first.tar.gz")
+
+set(failures "")
+
+file(SHA256 "${archive}" first)
+file(SHA256 "${WORK_DIR}/second.tar.gz" second)
+if(NOT first STREQUAL second)
+  string(APPEND failures "made twice, the archive differs\n")
+endif()
+
+# gzip's header: ID1 ID2 CM FLG MTIME(4); FLG 0 names no file, MTIME 0.
+file(READ "${archive}" header LIMIT 8 HEX)
+if(NOT header STREQUAL "1f8b080000000000")
+  string(APPEND failures "gzip header ${header}: a name or a time in it\n")
+endif()
+
+# The commit's files, and the folders they are in.
+# (The project's file names are plain ASCII, which git lists unquoted.)
+execute_process(
+  COMMAND "${GIT}" -C "${SOURCE_DIR}" ls-tree -r --name-only "${COMMIT}"
+  OUTPUT_VARIABLE tracked RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "git cannot list ${COMMIT} in ${SOURCE_DIR}")
+endif()
+string(REGEX MATCHALL "[^\n]+" tracked "${tracked}")
+set(expected "${PREFIX}/")
+foreach(file IN LISTS tracked)
+  if(file STREQUAL "")
+    continue()
+  endif()
+  list(APPEND expected "${PREFIX}/${file}")
+  get_filename_component(folder "${file}" DIRECTORY)
+  while(NOT folder STREQUAL "")
+    list(APPEND expected "${PREFIX}/${folder}/")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES expected)
+list(SORT expected)
+
+# The members as `tar tv` lists them: mode, owner, size, time, name.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tvf "${archive}"
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot list ${archive}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(members "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^([-d][-rwx]+) +[0-9]+ +([^ ]+) +([^ ]+) +[0-9]+ .* (${PREFIX}/.*)$")
+    string(APPEND failures "a member outside ${PREFIX}/: ${line}\n")
+    continue()
+  endif()
+  set(mode "${CMAKE_MATCH_1}")
+  set(owner "${CMAKE_MATCH_2}:${CMAKE_MATCH_3}")
+  set(member "${CMAKE_MATCH_4}")
+  list(APPEND members "${member}")
+  if(NOT mode MATCHES "^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x)$"
+     OR NOT owner STREQUAL "root:root")
+    string(APPEND failures "${member}: mode ${mode}, owner ${owner}\n")
+  endif()
+endforeach()
+list(SORT members)
+if(NOT members STREQUAL expected)
+  set(extra ${members})
+  list(REMOVE_ITEM extra ${expected})
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${members})
+  string(APPEND failures "members differ from the commit's files: "
+                         "not tracked ${extra}; missing ${missing}\n")
+endif()
+
+# Unpacked: every member's time, and the time in cmake/source-date.
+execute_process(
+  COMMAND "${GIT}" -C "${SOURCE_DIR}" log -1 --format=%ct "${COMMIT}"
+  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE)
+run("${CMAKE_COMMAND}" -E chdir "${WORK_DIR}/unpacked"
+    "${CMAKE_COMMAND}" -E tar xf "${archive}")
+foreach(member IN LISTS members)
+  file(TIMESTAMP "${WORK_DIR}/unpacked/${member}" time "%s" UTC)
+  if(NOT time STREQUAL commit_time)
+    string(APPEND failures "${member}: time ${time}, not the commit's ${commit_time}\n")
+  endif()
+endforeach()
+file(STRINGS "${WORK_DIR}/unpacked/${PREFIX}/cmake/source-date" stamp
+     REGEX "^[^#]")
+if(NOT stamp STREQUAL commit_time)
+  string(APPEND failures
+         "cmake/source-date holds \"${stamp}\", not the commit's time ${commit_time}\n")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${archive}:\n${failures}")
+endif()
+list(LENGTH members count)
+message(STATUS "${archive}: ${count} members under ${PREFIX}/, all of commit "
+               "${COMMIT} at ${commit_time}")
