@@ -46,10 +46,11 @@ if(NOT header STREQUAL "1f8b080000000000")
   string(APPEND failures "gzip header ${header}: a name or a time in it\n")
 endif()
 
-# The commit's files, and the folders they are in.
-# (The project's file names are plain ASCII, which git lists unquoted.)
+# The commit's files, and the folders they are in; names outside ASCII (a
+# golden case's Greek folder) as their bytes, not quoted.
 execute_process(
-  COMMAND "${GIT}" -C "${SOURCE_DIR}" ls-tree -r --name-only "${COMMIT}"
+  COMMAND "${GIT}" -C "${SOURCE_DIR}" -c core.quotePath=false
+          ls-tree -r --name-only "${COMMIT}"
   OUTPUT_VARIABLE tracked RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "git cannot list ${COMMIT} in ${SOURCE_DIR}")
