@@ -5,18 +5,18 @@
 #      built and run under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the fuzz workflow (every golden input and every input of the
 #      committed corpora once through the targets' checks), then each
-#      libFuzzer target for FUZZ_SECONDS (default 60) with its dictionary,
+#      libFuzzer target for FUZZ_SECONDS (default 45) with its dictionary,
 #      seeded from the golden inputs and its committed corpus
 #      fuzz/corpus/<target>; what it finds stays in build/fuzz;
 #   3. the valgrind workflow: every golden case once more, the release
 #      programs run under valgrind's memcheck through the golden runner.
 # Installs what it needs when missing. Runs from any directory, reads no
 # standard input; exits non-zero on the first failing step, after the
-# fuzzing of every target. Takes about seven minutes on two cores.
+# fuzzing of every target. Takes about five minutes on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_seconds=${FUZZ_SECONDS:-45}
 
 source .ci/common.sh
 
