@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that anyone who builds this commit gets the same bytes: clones the
-# commit at HEAD twice, into two fresh temporary folders (of different
+# commit at HEAD twice (once, beside the checkout's own builds: see
+# --compare-with), into two fresh temporary folders (of different
 # lengths), and builds the programs and packages of the presets default,
 # windows-x86 and windows-x64 in each, then the source archive and the
 # release folder dist/ (`.ci/release.sh --from-builds`), one clone after
@@ -15,12 +16,15 @@
 #
 # The clones are configured with BUILD_TESTING=OFF and PROJECT_BENCHMARKS=OFF:
 # no tests or benchmarks are built, which leaves the programs and packages
-# as they are. --compare-with <build-folder> proves that too: it also
-# compares every file with the one in <build-folder>/<preset>/ of this
-# checkout, such as CI's tested builds, and --compare-dist <folder> every
-# file of the release folder with that folder's, such as CI's dist/ (both
-# left out, with a note, when the checkout has changes that are not
-# committed).
+# as they are. --compare-with <build-folder> proves that too: it compares
+# every file with the one in <build-folder>/<preset>/ of this checkout,
+# such as CI's tested builds, and --compare-dist <folder> every file of the
+# release folder with that folder's, such as CI's dist/. Given both, the
+# checkout's own builds are the first of the two, and only the second
+# clone is made: CI's builds (umask 022, its own time zone and locale and
+# folder) and a clone built elsewhere. When the checkout has changes that
+# are not committed, they are not compared, with a note, and both clones
+# are made.
 #
 #   bash .ci/check-reproducible.sh [--compare-with <build-folder>]
 #                                  [--compare-dist <folder>] [--keep]
@@ -166,20 +170,23 @@ compare() {
 }
 
 echo "check-reproducible: commit $commit, presets ${presets[*]}"
-build first first 022 UTC0 C
-# The second build starts at least two seconds later (a ZIP's times have a
-# resolution of two seconds), in a folder of another length.
-sleep 2
-build second second-build-elsewhere 077 KIT-14 C.UTF-8
-
+uncommitted=$(git status --porcelain --untracked-files=no)
 status=0
-echo "== first and second build"
-compare first "$work/first/build" second "$work/second-build-elsewhere/build" \
-  "${presets[@]}" || status=1
-compare first "$work/first" second "$work/second-build-elsewhere" dist ||
-  status=1
-if [[ -n $compare_with || -n $compare_dist ]] &&
-    [[ -n $(git status --porcelain --untracked-files=no) ]]; then
+if [[ -z $compare_with || -z $compare_dist || -n $uncommitted ]]; then
+  build first first 022 UTC0 C
+  # The second build starts at least two seconds later (a ZIP's times have
+  # a resolution of two seconds), in a folder of another length.
+  sleep 2
+fi
+build second second-build-elsewhere 077 KIT-14 C.UTF-8
+if [[ -d $work/first ]]; then
+  echo "== first and second build"
+  compare first "$work/first/build" second \
+    "$work/second-build-elsewhere/build" "${presets[@]}" || status=1
+  compare first "$work/first" second "$work/second-build-elsewhere" dist ||
+    status=1
+fi
+if [[ -n $compare_with || -n $compare_dist ]] && [[ -n $uncommitted ]]; then
   echo "this checkout has changes that are not committed: not compared" \
        "with $compare_with $compare_dist"
 else

@@ -43,7 +43,9 @@ cd "$(dirname "$0")/.."
 
 source .ci/common.sh
 
-export LC_ALL=C
+# One locale for every build: UTF-8, so that Wine hands a file name outside
+# ASCII (a golden case's Greek folder) to the Windows programs as it is.
+export LC_ALL=C.UTF-8
 
 builds=(native linux-x86 windows-x86 windows-x64)
 readonly pause_text=$PWD/tests/windows/pause-wine.out
@@ -171,7 +173,7 @@ add_case() {
   n=$((n + 1))
   dir=$work/cases/$n
   mkdir -p "$dir/input"
-  ((!$#)) || cp -- "$@" "$dir/input/"
+  ((!$#)) || cp -r -- "$@" "$dir/input/"
   [[ -z $text ]] || cp -- "$text" "$dir/input/3.txt"
   if [[ -n $stdin ]]; then cp -- "$stdin" "$dir/.stdin"; else : >"$dir/.stdin"; fi
   [[ -z $args_file ]] || cp -- "$args_file" "$dir/.args"
@@ -191,7 +193,8 @@ for program in pickfill heapmenu; do
     inputs=()
     for file in "$case_dir"/*; do
       case ${file##*/} in
-        stdin | args | expected.out | expected.err | expected.status | 3.txt) ;;
+        stdin | args | no-pause | stdout-to | expected.out | expected.err | \
+          expected.status | 3.txt) ;;
         *) inputs+=("$file") ;;
       esac
     done
