@@ -21,9 +21,12 @@
 # output, standard error and the exit status must be the same for all four
 # once every CR LF is folded into LF and, after a Windows run of pickfill
 # that ends with status 0, the text of the console's pause
-# (tests/windows/pause-wine.out) is cut from the end of its output. It
-# prints how many inputs it compared on each build, and stops at the first
-# difference, showing the input and both outputs.
+# (tests/windows/pause-wine.out) is cut from the end of its output. A
+# Windows run that differs runs once more, alone (Wine has been seen to
+# end a run with nothing at all under this load, once in some thousand
+# runs), and only a difference that stays counts. It prints how many
+# inputs it compared on each build, and how many runs it repeated, and
+# stops at the first difference, showing the input and both outputs.
 #
 # Time: every Windows run is a Wine process, and under a CPU emulator a
 # 32-bit one costs about half a second of processor time. So each Wine
@@ -234,12 +237,17 @@ took "the runs" "$start"
 
 # What a user compares: every CR LF folded into LF; after a Windows run of
 # pickfill that ended with status 0, the pause's text cut from the end.
-(cd "$work/out" && find . -type f \( -name '*.out' -o -name '*.err' \) -print0 |
-  xargs -0 sed -z -i 's/\r\n/\n/g')
+# normalize <case>:<build>...
 pause_size=$(stat -c %s "$pause_text")
-while read -r i program _; do
-  [[ $program == pickfill ]] || continue
-  for build in windows-x86 windows-x64; do
+normalize() {
+  local run i build output size
+  for run; do
+    printf '%s\0' "$work/out/${run#*:}/${run%%:*}".{out,err}
+  done | xargs -0 sed -z -i 's/\r\n/\n/g'
+  for run; do
+    i=${run%%:*} build=${run#*:}
+    [[ $build == windows-* && $(<"$work/cases/$i/.program") == pickfill ]] ||
+      continue
     output=$work/out/$build/$i
     size=$(stat -c %s "$output.out")
     if [[ $(<"$output.status") == 0 ]] && ((size >= pause_size)) &&
@@ -247,11 +255,11 @@ while read -r i program _; do
       truncate -s "$((size - pause_size))" "$output.out"
     fi
   done
-done <"$work/cases.list"
+}
 
-# The first case, in order, whose status, output or errors differ between
-# the native build and another: "<case> <build> <what differs>".
-difference=$(
+# Every case, in order, whose status, output or errors differ between the
+# native build and another: "<case> <build> <what differs>", one a line.
+differences() {
   cd "$work/out" &&
   find . -type f \( -name '*.out' -o -name '*.err' -o -name '*.status' \) -print0 |
     xargs -0 md5sum |
@@ -264,24 +272,53 @@ difference=$(
         for (i = 1; i <= cases; i++)
           for (b = 2; b <= count; b++)
             for (p = 1; p <= 3; p++)
-              if (sum[build[b], i "." part[p]] != sum["native", i "." part[p]]) {
+              if (sum[build[b], i "." part[p]] != sum["native", i "." part[p]])
                 print i, build[b], name[p]
-                exit
-              }
-      }')
+      }'
+}
+
+source_of() {  # <case>
+  awk -v i="$1" '$1 == i { print $3 }' "$work/cases.list"
+}
+
+runs=()
+for ((i = 1; i <= n; i++)); do
+  for build in "${builds[@]}"; do
+    runs+=("$i:$build")
+  done
+done
+normalize "${runs[@]}"
+mapfile -t differing < <(differences)
+
+# Wine, under the load of this check, has once ended a run of a Windows
+# program with status 1 and no output at all, which the same run never did
+# again. So a Windows run that differs runs once more, alone; only a
+# difference that stays is one.
+declare -A again=()
+for line in "${differing[@]}"; do
+  read -r i build part <<<"$line"
+  [[ $build == windows-* && -z ${again[$i:$build]:-} ]] || continue
+  again[$i:$build]=1
+  echo "compare-builds: $(<"$work/cases/$i/.program") on $(source_of "$i")" \
+       "differs on $build in $part: run again, alone"
+  bash "$PWD/.ci/compare-builds.sh" --run "$build" "$work/cases/$i" "$work/out/$build/$i"
+done
+if ((${#again[@]})); then
+  normalize "${!again[@]}"
+  mapfile -t differing < <(differences)
+fi
 
 # Shows a file's bytes as text: printable ASCII as it is, others as \ooo.
 show() {
   od -An -c -w32 -v "$1" | head -n 40
 }
 
-if [[ -n $difference ]]; then
-  read -r i build part <<<"$difference"
-  source=$(awk -v i="$i" '$1 == i { print $3 }' "$work/cases.list")
+if ((${#differing[@]})); then
+  read -r i build part <<<"${differing[0]}"
   read -r program <"$work/cases/$i/.program"
   keep=1
-  echo "compare-builds: DIFFERENT: $program on $source: native and $build" \
-       "differ in $part"
+  echo "compare-builds: DIFFERENT: $program on $(source_of "$i"): native and" \
+       "$build differ in $part"
   if [[ -f $work/cases/$i/input/3.txt ]]; then
     echo "--- the input, 3.txt:"
     show "$work/cases/$i/input/3.txt"
@@ -302,6 +339,9 @@ for program in pickfill heapmenu; do
   echo "compare-builds: $program: $count inputs compared on each of" \
        "${builds[*]}: the same output, errors and status"
 done
+if ((${#again[@]})); then
+  echo "compare-builds: ${#again[@]} Windows runs agreed when run again"
+fi
 echo "compare-builds: ${#left_out[@]} left out, asking for more memory than" \
      "a 32-bit process has"
 for input in "${left_out[@]}"; do
