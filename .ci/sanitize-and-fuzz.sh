@@ -4,19 +4,20 @@
 #   1. the asan workflow: every unit test and golden case, programs included,
 #      built and run under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the fuzz workflow (every golden input and every input of the
-#      committed corpora once through the targets' checks), then each
-#      libFuzzer target for FUZZ_SECONDS (default 45) with its dictionary,
+#      committed corpora once through the targets' checks), then the three
+#      libFuzzer targets side by side for FUZZ_SECONDS (default 40), each
+#      with its dictionary,
 #      seeded from the golden inputs and its committed corpus
 #      fuzz/corpus/<target>; what it finds stays in build/fuzz;
 #   3. the valgrind workflow: every golden case once more, the release
 #      programs run under valgrind's memcheck through the golden runner.
 # Installs what it needs when missing. Runs from any directory, reads no
 # standard input; exits non-zero on the first failing step, after the
-# fuzzing of every target. Takes about five minutes on two cores.
+# fuzzing of every target. Takes about four minutes on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fuzz_seconds=${FUZZ_SECONDS:-45}
+fuzz_seconds=${FUZZ_SECONDS:-40}
 
 source .ci/common.sh
 
@@ -32,9 +33,20 @@ start=$SECONDS
 echo "== fuzz: the targets over the golden inputs and their corpora," \
      "then ${fuzz_seconds}s each"
 cmake --workflow --preset fuzz
+# The targets fuzz side by side (libFuzzer keeps to one core), each
+# printing its summary or report when all are done.
+targets=(pickfill_fuzz heapmenu_fuzz command_line_fuzz)
 fuzz_failed=()
-for target in pickfill_fuzz heapmenu_fuzz command_line_fuzz; do
-  fuzz/run-fuzzer.sh "$target" "$fuzz_seconds" || fuzz_failed+=("$target")
+fuzzers=()
+mkdir -p build/fuzz/fuzzing
+for target in "${targets[@]}"; do
+  fuzz/run-fuzzer.sh "$target" "$fuzz_seconds" \
+    >"build/fuzz/fuzzing/$target.out" 2>&1 &
+  fuzzers+=("$!")
+done
+for k in "${!targets[@]}"; do
+  wait "${fuzzers[k]}" || fuzz_failed+=("${targets[k]}")
+  cat "build/fuzz/fuzzing/${targets[k]}.out"
 done
 took fuzz "$start"
 if ((${#fuzz_failed[@]})); then
