@@ -28,15 +28,15 @@ cd "$(dirname "$0")/.."
 
 source .ci/common.sh
 
-# The tools that the README's prerequisites (g++, cmake and GoogleTest, on
-# Debian) do not bring, and that the build would use if it found them:
-# git, the documentation and package checkers, the other checks' tools,
-# the cross compilers and the emulators. Globs, matched in these folders.
+# The tools that the README's prerequisites (g++, cmake, GoogleTest and
+# dpkg-dev, on Debian) do not bring, and that the build would use if it
+# found them: git, the documentation and package checkers, the other
+# checks' tools, the cross compilers and the emulators. Globs, matched in these folders.
 hidden_tools() {
   local folder pattern path
   for folder in /usr/local/bin /usr/bin /usr/sbin; do
     for pattern in git pandoc groff nroff troff lintian hardening-check \
-        shellcheck dpkg-shlibdeps diffoscope valgrind zip 'clang*' \
+        shellcheck diffoscope valgrind zip 'clang*' \
         '*-w64-mingw32-*' 'i686-linux-gnu-*' 'wine*' 'qemu-*'; do
       for path in "$folder"/$pattern; do
         [[ -f $path ]] && echo "$path"
@@ -55,14 +55,14 @@ if [[ ${1:-} == --inside ]]; then
     count=$((count + 1))
   done < <(hidden_tools)
   echo "check-source-archive: $count tools hidden, among them" \
-       "$(hidden_tools | grep -E '/(git|pandoc|lintian|dpkg-shlibdeps|i686-w64-mingw32-g\+\+)$' | tr '\n' ' ')"
+       "$(hidden_tools | grep -E '/(git|pandoc|lintian|i686-w64-mingw32-g\+\+)$' | tr '\n' ' ')"
   # What the build sees: find_program under the project's policies, which
   # takes only files that it may run.
   probe=${stub%/*}/find-tools.cmake
   cat >"$probe" <<'EOF'
 cmake_minimum_required(VERSION 3.25)
 foreach(tool git pandoc groff lintian hardening-check shellcheck
-             dpkg-shlibdeps i686-w64-mingw32-g++-posix wine)
+             i686-w64-mingw32-g++-posix wine)
   find_program(found_${tool} ${tool} NO_CACHE)
   if(found_${tool})
     message("${found_${tool}}")
