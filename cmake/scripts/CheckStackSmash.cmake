@@ -20,11 +20,8 @@ endif()
 if(NOT DEFINED TIMEOUT)
   set(TIMEOUT 120)
 endif()
-set(command "${PROGRAM}")
-if(DEFINED EMULATOR AND NOT EMULATOR STREQUAL "")
-  string(REPLACE "|" ";" emulator "${EMULATOR}")
-  set(command ${emulator} "${PROGRAM}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/ProgramCommand.cmake")
+program_command(command)
 
 set(failures "")
 # <count>=<status regex>=<standard output regex>

@@ -48,6 +48,7 @@ endforeach()
 if(NOT DEFINED TIMEOUT)
   set(TIMEOUT 120)
 endif()
+include("${CMAKE_CURRENT_LIST_DIR}/ProgramCommand.cmake")
 
 # Expected bytes as lower-case hex, so that every byte, 0xF3 included,
 # survives the comparison unchanged.
@@ -131,17 +132,8 @@ foreach(name IN LISTS case_files)
   endif()
 endforeach()
 
-set(stdin_file "${CASE_DIR}/stdin")
-if(NOT EXISTS "${stdin_file}")
-  set(stdin_file "${WORK_DIR}/empty.stdin")
-  file(WRITE "${stdin_file}" "")
-endif()
-
-set(command "${PROGRAM}")
-if(DEFINED EMULATOR AND NOT EMULATOR STREQUAL "")
-  string(REPLACE "|" ";" emulator "${EMULATOR}")
-  set(command ${emulator} "${PROGRAM}")
-endif()
+case_stdin(stdin_file)
+program_command(command)
 set(stdout_to "")
 if(EXISTS "${CASE_DIR}/stdout-to")
   file(STRINGS "${CASE_DIR}/stdout-to" stdout_to)
