@@ -15,7 +15,8 @@
 # roff is checked in (see scripts/ManPage.cmake); with pandoc installed, the
 # target "man-pages" writes it anew from the Markdown. Tests, labelled "docs": each
 # page is what its source makes now (with pandoc), passes groff's warnings,
-# and shows every message its program can print.
+# shows every message its program can print, and lists each exit status as
+# an item of its own.
 #
 # The texts a program can print are looked for in all of its sources, found
 # from its target rather than listed by hand: <program>_SOURCE_LIST names
@@ -143,6 +144,10 @@ find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
   UNCHECKED "the manual pages are not compared with their sources")
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
+# A page as a reader sees it, as plain UTF-8 text with one line per
+# paragraph: a line length no paragraph reaches, and -P-cbou for plain
+# characters without the escapes or overstrikes of bold and underline.
+set(MAN_TEXT_OPTIONS -t -man -Tutf8 -rLL=2000n -P-cbou)
 foreach(program IN LISTS MAN_PAGE_PROGRAMS)
   set(page "${DOC_DIR}/${program}.1")
   if(PANDOC_COMMAND)
@@ -166,7 +171,20 @@ foreach(program IN LISTS MAN_PAGE_PROGRAMS)
                      "-DGROFF=${GROFF_COMMAND}"
                      "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
                      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+    # EXIT STATUS as a reader sees it: each status an item of its own, its
+    # number alone at the start of a line and its text beside it (a status
+    # written twice renders as one plain paragraph, "1 1 : ...").
+    set(section_line "(( [^\n]*)?\n)*")
+    set(statuses "\nEXIT STATUS\n")
+    foreach(status 0 1 2)
+      string(APPEND statuses "${section_line} +${status}   *[^ \n][^\n]*\n")
+    endforeach()
+    add_test(NAME docs.${program}.1.statuses
+             COMMAND "${GROFF_COMMAND}" ${MAN_TEXT_OPTIONS} "${page}")
+    set_tests_properties(docs.${program}.1.statuses PROPERTIES
+                         PASS_REGULAR_EXPRESSION "${statuses}")
     set_tests_properties(docs.${program}.1.lint docs.${program}.1.messages
+                         docs.${program}.1.statuses
                          PROPERTIES LABELS "docs;${program}")
   endif()
 endforeach()
