@@ -11,19 +11,11 @@
 #   CHANGELOG_GZ       elsewhere: CHANGELOG.md, compressed as Debian asks;
 #   MAN_PAGES_GZ       elsewhere: doc/<program>.1, compressed likewise.
 #
-# The target "documentation" makes them with every build. The manual pages'
-# roff is checked in (see scripts/ManPage.cmake); with pandoc installed, the
-# target "man-pages" writes it anew from the Markdown. Tests, labelled "docs": each
-# page is what its source makes now (with pandoc), passes groff's warnings,
-# and shows every message its program can print.
-#
-# The texts a program can print are looked for in all of its sources, found
-# from its target rather than listed by hand: <program>_SOURCE_LIST names
-# a file, written when the build is generated, that lists the sources and
-# include folders of the program's target and of every library of the
-# project it links, directly or through another (see
-# ProgramSources.cmake). Tests, benchmarks and fuzz targets link those
-# libraries but are no part of the program, so they stay out.
+# The target "documentation" makes them with every build. Tests, labelled
+# "docs": each manual page is what its source makes now, passes groff's
+# warnings, shows every message its program can print (<program>_SOURCE_LIST,
+# see ProgramSources.cmake, lists the program's sources, tests left out),
+# and lists each exit status as an item of its own.
 
 set(DOC_DIR "${PROJECT_SOURCE_DIR}/doc")
 set(MAN_PAGE_PROGRAMS pickfill heapmenu)
@@ -36,42 +28,27 @@ endforeach()
 
 # The README as Markdown on every platform; a Windows build installs a copy
 # with CR LF line ends as README.txt.
-set(readme_md "${PROJECT_BINARY_DIR}/README.md")
+set(USER_README_MARKDOWN "${PROJECT_BINARY_DIR}/README.md")
+set(USER_README "${USER_README_MARKDOWN}")
+set(crlf_copy "")
+if(WIN32)
+  set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
+  set(crlf_copy "${USER_README}")
+endif()
 add_custom_command(
-  OUTPUT "${readme_md}"
+  OUTPUT "${USER_README_MARKDOWN}" ${crlf_copy}
   COMMAND "${CMAKE_COMMAND}" "-DINPUT=${DOC_DIR}/README.md"
-          "-DOUTPUT=${readme_md}"
+          "-DOUTPUT=${USER_README_MARKDOWN}" "-DCRLF_OUTPUT=${crlf_copy}"
           -P "${PROJECT_SCRIPT_DIR}/WriteUserReadme.cmake"
   DEPENDS "${DOC_DIR}/README.md" ${page_sources}
           "${PROJECT_SCRIPT_DIR}/WriteUserReadme.cmake"
   COMMENT "Writing the users' README")
-list(APPEND doc_outputs "${readme_md}")
-set(USER_README_MARKDOWN "${readme_md}")
-if(WIN32)
-  set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
-  add_custom_command(
-    OUTPUT "${USER_README}"
-    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${readme_md}"
-            "-DOUTPUT=${USER_README}"
-            -P "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
-    DEPENDS "${readme_md}" "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
-    COMMENT "Writing README.txt with CR LF line ends")
-  list(APPEND doc_outputs "${USER_README}")
-else()
-  set(USER_README "${readme_md}")
-endif()
+list(APPEND doc_outputs "${USER_README}")
 
 if(WIN32)
   set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
-  add_custom_command(
-    OUTPUT "${LICENSE_TEXT}"
-    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/LICENSE"
-            "-DOUTPUT=${LICENSE_TEXT}"
-            -P "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
-    DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
-            "${PROJECT_SCRIPT_DIR}/WriteCrlfText.cmake"
-    COMMENT "Writing LICENSE.txt with CR LF line ends")
-  list(APPEND doc_outputs "${LICENSE_TEXT}")
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY
+                 NEWLINE_STYLE CRLF)
 else()
   set(DEBIAN_COPYRIGHT "${PROJECT_BINARY_DIR}/copyright")
   add_custom_command(
@@ -109,16 +86,16 @@ endif()
 
 add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 
+# The roff is checked in, so that a build needs no pandoc; with pandoc,
+# "man-pages" writes it anew, and docs.<program>.1.current says when it no
+# longer matches its source.
+set(PANDOC_MAN_OPTIONS --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
   set(write_pages "")
   foreach(program IN LISTS MAN_PAGE_PROGRAMS)
-    list(APPEND write_pages
-         COMMAND "${CMAKE_COMMAND}" -DACTION=write
-                 "-DPANDOC=${PANDOC_COMMAND}"
-                 "-DSOURCE=${DOC_DIR}/${program}.1.md"
-                 "-DPAGE=${DOC_DIR}/${program}.1"
-                 -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
+    list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${PANDOC_MAN_OPTIONS}
+         --output "${DOC_DIR}/${program}.1" "${DOC_DIR}/${program}.1.md")
   endforeach()
   add_custom_target(man-pages ${write_pages}
                     COMMENT "Writing the manual pages' roff in doc/")
@@ -143,30 +120,59 @@ find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
   UNCHECKED "the manual pages are not compared with their sources")
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
+# A page as a reader sees it, as plain UTF-8 text with one line per
+# paragraph: a line length no paragraph reaches, and -P-cbou for plain
+# characters without the escapes or overstrikes of bold and underline.
+set(MAN_TEXT_OPTIONS -t -man -Tutf8 -rLL=2000n -P-cbou)
+set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
+file(MAKE_DIRECTORY "${work_dir}")
 foreach(program IN LISTS MAN_PAGE_PROGRAMS)
   set(page "${DOC_DIR}/${program}.1")
   if(PANDOC_COMMAND)
+    # What the source makes now (any word from pandoc is a failure), then
+    # compared with the checked-in page: when they differ, build
+    # "man-pages" and commit the result.
+    add_test(NAME docs.${program}.1.fresh
+             COMMAND "${PANDOC_COMMAND}" ${PANDOC_MAN_OPTIONS}
+                     --output "${work_dir}/${program}.1"
+                     "${DOC_DIR}/${program}.1.md")
     add_test(NAME docs.${program}.1.current
-             COMMAND "${CMAKE_COMMAND}" -DACTION=current
-                     "-DPANDOC=${PANDOC_COMMAND}"
-                     "-DSOURCE=${DOC_DIR}/${program}.1.md" "-DPAGE=${page}"
-                     "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
-                     -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
+             COMMAND "${CMAKE_COMMAND}" -E compare_files
+                     "${page}" "${work_dir}/${program}.1")
+    set_tests_properties(docs.${program}.1.fresh PROPERTIES
+                         FAIL_REGULAR_EXPRESSION "."
+                         FIXTURES_SETUP docs.${program}.1.fresh)
     set_tests_properties(docs.${program}.1.current PROPERTIES
-                         LABELS "docs;${program}")
+                         FIXTURES_REQUIRED docs.${program}.1.fresh)
+    set_tests_properties(docs.${program}.1.fresh docs.${program}.1.current
+                         PROPERTIES LABELS "docs;${program}")
   endif()
   if(GROFF_COMMAND)
+    # Every warning on; any word from groff is a failure.
     add_test(NAME docs.${program}.1.lint
-             COMMAND "${CMAKE_COMMAND}" -DACTION=lint
-                     "-DGROFF=${GROFF_COMMAND}" "-DPAGE=${page}"
-                     -P "${PROJECT_SCRIPT_DIR}/ManPage.cmake")
+             COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
+    set_tests_properties(docs.${program}.1.lint PROPERTIES
+                         FAIL_REGULAR_EXPRESSION ".")
+    list(JOIN MAN_TEXT_OPTIONS "|" text_options)
     add_test(NAME docs.${program}.1.messages
              COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
                      "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
-                     "-DGROFF=${GROFF_COMMAND}"
-                     "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests"
+                     "-DRENDER=${GROFF_COMMAND}|${text_options}"
                      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+    # EXIT STATUS as a reader sees it: each status an item of its own, its
+    # number alone at the start of a line and its text beside it (a status
+    # written twice renders as one plain paragraph, "1 1 : ...").
+    set(section_line "(( [^\n]*)?\n)*")
+    set(statuses "\nEXIT STATUS\n")
+    foreach(status 0 1 2)
+      string(APPEND statuses "${section_line} +${status}   *[^ \n][^\n]*\n")
+    endforeach()
+    add_test(NAME docs.${program}.1.statuses
+             COMMAND "${GROFF_COMMAND}" ${MAN_TEXT_OPTIONS} "${page}")
+    set_tests_properties(docs.${program}.1.statuses PROPERTIES
+                         PASS_REGULAR_EXPRESSION "${statuses}")
     set_tests_properties(docs.${program}.1.lint docs.${program}.1.messages
+                         docs.${program}.1.statuses
                          PROPERTIES LABELS "docs;${program}")
   endif()
 endforeach()

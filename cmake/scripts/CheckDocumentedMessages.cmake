@@ -5,7 +5,7 @@
 #   cmake -DDOCUMENT=<file>
 #         [-DSOURCES=<file|file|...>] [-DSOURCE_LISTS=<file|file|...>]
 #         [-DPHRASES=<text|text|...>] [-DABSENT=<text|text|...>]
-#         [-DGROFF=<groff> -DWORK_DIR=<dir>] -P CheckDocumentedMessages.cmake
+#         [-DRENDER=<command|argument|...>] -P CheckDocumentedMessages.cmake
 #
 # The sources are the files of SOURCES and those that each SOURCE_LISTS
 # file names (Documentation.cmake's write_program_source_list: a program
@@ -13,8 +13,8 @@
 # libraries it links); of these, the C and C++ files, and every header
 # they include with #include "...", found as the compiler finds it (beside
 # the including file, then in the include folders of the list).
-# DOCUMENT is plain text, or a manual page in roff when GROFF is given; a
-# page is first rendered as a reader sees it (ManPage.cmake's text).
+# DOCUMENT is plain text, or, with RENDER, a manual page that the command
+# RENDER with DOCUMENT added renders as plain text (Documentation.cmake).
 # Literals are taken as the compiler does: comments and preprocessor lines
 # (the names of included headers) are left out, adjacent
 # literals are joined, and the escapes \n, \\, \" and \xHH are decoded;
@@ -39,21 +39,16 @@ function(normalized text out_var)
   set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(document "${DOCUMENT}")
-if(DEFINED GROFF)
-  get_filename_component(name "${DOCUMENT}" NAME)
-  set(document "${WORK_DIR}/${name}.txt")
-  file(MAKE_DIRECTORY "${WORK_DIR}")
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -DACTION=text "-DGROFF=${GROFF}"
-            "-DPAGE=${DOCUMENT}" "-DOUTPUT=${document}"
-            -P "${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake"
-    RESULT_VARIABLE status)
+if(DEFINED RENDER)
+  string(REPLACE "|" ";" render "${RENDER}")
+  execute_process(COMMAND ${render} "${DOCUMENT}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE text ERROR_VARIABLE messages)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot render ${DOCUMENT}")
+    message(FATAL_ERROR "cannot render ${DOCUMENT}:\n${messages}")
   endif()
+else()
+  file(READ "${DOCUMENT}" text)
 endif()
-file(READ "${document}" text)
 normalized("${text}" text)
 string(TOLOWER "${text}" lower_text)
 

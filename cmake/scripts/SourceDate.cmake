@@ -21,23 +21,6 @@
 # Stops with an error when none of them gives a time. The clock is never
 # read.
 
-# Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
-function(_source_date_days_from_civil year month day out_var)
-  if(month LESS_EQUAL 2)
-    math(EXPR year "${year} - 1")
-    math(EXPR month "${month} + 9")
-  else()
-    math(EXPR month "${month} - 3")
-  endif()
-  # Whole 400-year eras since year 0; the dates of interest lie after it.
-  math(EXPR era "${year} / 400")
-  math(EXPR year_of_era "${year} - ${era} * 400")
-  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
-  math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-  set(${out_var} "${days}" PARENT_SCOPE)
-endfunction()
-
 function(source_date_epoch out_var source_dir)
   if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
@@ -100,15 +83,13 @@ function(source_date_epoch out_var source_dir)
          REGEX "^## [^ ]+ - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
     if(releases)
       list(GET releases 0 newest)
-      string(REGEX MATCH "([0-9]+)-([0-9]+)-([0-9]+)$" date "${newest}")
-      set(year "${CMAKE_MATCH_1}")
-      set(month "${CMAKE_MATCH_2}")
-      set(day "${CMAKE_MATCH_3}")
-      # Without leading zeros, which math(EXPR) might not read as decimal.
-      string(REGEX REPLACE "^0" "" month "${month}")
-      string(REGEX REPLACE "^0" "" day "${day}")
-      _source_date_days_from_civil("${year}" "${month}" "${day}" days)
-      math(EXPR seconds "${days} * 86400")
+      string(REGEX MATCH "[0-9-]+$" date "${newest}")
+      execute_process(COMMAND date -u -d "${date}" +%s
+                      RESULT_VARIABLE status OUTPUT_VARIABLE seconds
+                      ERROR_VARIABLE messages OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(NOT status EQUAL 0 OR NOT seconds MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "${changelog}: no day \"${date}\": ${messages}")
+      endif()
       set(${out_var} "${seconds}" PARENT_SCOPE)
       return()
     endif()

@@ -2,7 +2,11 @@
 # each program's manual page written into it, so that what both say is
 # written once, in the page's source.
 #
-#   cmake -DINPUT=<doc/README.md> -DOUTPUT=<file> -P WriteUserReadme.cmake
+#   cmake -DINPUT=<doc/README.md> -DOUTPUT=<file> [-DCRLF_OUTPUT=<file>]
+#         -P WriteUserReadme.cmake
+#
+# CRLF_OUTPUT, when given and not empty, gets the same text with CR LF line ends, for
+# readers on Windows.
 #
 # A paragraph of INPUT that is nothing but a link to a page source beside it,
 # such as "[pickfill(1)](pickfill.1.md)", is replaced by that page:
@@ -96,3 +100,7 @@ endwhile()
 string(REGEX REPLACE "\n+$" "\n" text "${text}")
 
 file(WRITE "${OUTPUT}" "${text}")
+if(CRLF_OUTPUT)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${CRLF_OUTPUT}" "${text}")
+endif()
