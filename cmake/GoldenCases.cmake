@@ -1,6 +1,8 @@
 # Golden end-to-end cases: every folder under a case root is one run of the
 # real program, described by plain files:
 #   stdin            what is typed (optional; an empty input when absent)
+#   stdin-from       `folder`: standard input is a folder, whose reading
+#                    fails (optional, instead of stdin)
 #   expected.out     the exact bytes expected on standard output
 #   expected.err     the exact bytes expected on standard error
 #   expected.status  the expected exit status

@@ -5,17 +5,19 @@
 #
 # add_terminal_test(<test-name> PROGRAM <file> CASE_DIR <case>
 #                   SHOWN <text>... [NOT_SHOWN <text>...]
-#                   [LOCALE <LC_ALL value>] [PIPE] [LABELS <label>...])
+#                   [LOCALE <LC_ALL value>] [ENVIRONMENT <name=value>...]
+#                   [PIPE] [LABELS <label>...])
 # Registers one test that runs PROGRAM on a golden case's inputs and checks
 # that the terminal got each SHOWN text and no NOT_SHOWN text (ASCII with
-# \xHH escapes). PIPE puts a pipe between the program's standard output
-# and the terminal.
+# \xHH escapes). ENVIRONMENT sets variables for the run (such as LANG=...
+# with LC_ALL= and LC_CTYPE= empty). PIPE puts a pipe between the
+# program's standard output and the terminal.
 
 find_program(SCRIPT_COMMAND script)
 
 function(add_terminal_test test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PIPE"
-    "PROGRAM;CASE_DIR;LOCALE" "SHOWN;NOT_SHOWN;LABELS")
+    "PROGRAM;CASE_DIR;LOCALE" "SHOWN;NOT_SHOWN;ENVIRONMENT;LABELS")
   if(NOT SCRIPT_COMMAND)
     message(STATUS "script not found: ${test_name} is left out")
     return()
@@ -27,6 +29,10 @@ function(add_terminal_test test_name)
   endif()
   if(arg_LOCALE)
     list(APPEND runner_args "-DLOCALE=${arg_LOCALE}")
+  endif()
+  if(arg_ENVIRONMENT)
+    list(JOIN arg_ENVIRONMENT "|" environment)
+    list(APPEND runner_args "-DENVIRONMENT=${environment}")
   endif()
   if(arg_PIPE)
     list(APPEND runner_args -DPIPE=ON)

@@ -6,7 +6,10 @@
 // library-chosen number into the queue or the menu. So is every write:
 // before each read the dialogue so far is flushed and its state tested,
 // since the flush of a tied stream does not stop the read when it fails;
-// once the output has failed, nothing more is read or written to it.
+// once the output has failed, nothing more is read or written to it. After
+// each read the input's bad state tells a read that failed from an answer
+// that cannot be used or the end of the input: such a run ends with its own
+// message.
 #include "menu.h"
 
 #include <cstdint>
@@ -60,10 +63,17 @@ int OutputFailed(std::ostream& err) {
   return kHeapMenuFailed;
 }
 
+// Tells that standard input could not be read.
+int InputFailed(std::ostream& err) {
+  err << kInputFailedMessage << '\n';
+  return kHeapMenuFailed;
+}
+
 // Lets the user read a message before the run ends: one character, blanks
 // and line ends skipped. Reads nothing in the error state or at the end of
 // the input, so a script or a closed input never hangs here; nor when the
-// output `in` is tied to has failed, which it then reports: returns false.
+// output `in` is tied to has failed. That failure, and a read that fails,
+// it reports: returns false.
 bool Wait(std::istream& in, std::ostream& err) {
   if (in.tie() != nullptr && !OutputIsOut(*in.tie())) {
     OutputFailed(err);
@@ -71,6 +81,10 @@ bool Wait(std::istream& in, std::ostream& err) {
   }
   char c = 0;
   in >> c;
+  if (in.bad()) {
+    InputFailed(err);
+    return false;
+  }
   return true;
 }
 
@@ -114,6 +128,7 @@ int Menu::Kezelo(PriorityQueue& queue) const {
     // in `choice`: acting on it again at the end of the input would loop
     // for ever.
     if (!ReadWholeNumber(in_, choice) || choice < 1 || choice > 5) {
+      if (in_.bad()) return InputFailed(err_);
       err_ << kNoSuchChoice;
       Wait(in_, err_);
       return kHeapMenuFailed;
@@ -128,6 +143,7 @@ int Menu::Kezelo(PriorityQueue& queue) const {
         out_ << kElementPrompt;
         if (!OutputIsOut(out_)) return OutputFailed(err_);
         if (!ReadWholeNumber(in_, element)) {
+          if (in_.bad()) return InputFailed(err_);
           err_ << kBadElement;
           Wait(in_, err_);
           return kHeapMenuFailed;
@@ -172,6 +188,7 @@ int ReportQueueError(PriorityQueue::Exception error, std::istream& in,
   // earlier failed read is forgiven and the rest of the line is dropped.
   in.clear();
   in.ignore(2147483647, '\n');
+  if (in.bad()) return InputFailed(err);
   return kHeapMenuDone;
 }
 
@@ -186,7 +203,7 @@ int RunDialogue(std::istream& in, std::ostream& out, std::ostream& err) {
     out << std::endl << kSizePrompt;
     if (!OutputIsOut(out)) return OutputFailed(err);
     // An unreadable answer leaves 0, which the queue refuses as a size.
-    static_cast<void>(ReadWholeNumber(in, places));
+    if (!ReadWholeNumber(in, places) && in.bad()) return InputFailed(err);
     // The bit pattern is kept: a negative answer becomes a capacity above
     // any the queue accepts, and is refused like 0.
     PriorityQueue queue(static_cast<std::uint32_t>(places));

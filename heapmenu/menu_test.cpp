@@ -1,8 +1,9 @@
 // In-process tests of the dialogue for what the golden runs of the real
 // program cannot show: how much input each way out leaves unread, that
 // every prompt is on the screen before its answer is read, an output that
-// fails part way, the handler's branch for an unknown error value, and the
-// report of a slot array that cannot be allocated.
+// fails part way, an input whose reading fails, the handler's branch for an
+// unknown error value, and the report of a slot array that cannot be
+// allocated.
 #include "menu.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "failing_input.h"
 #include "failing_output.h"
 #include "priorityqueue.h"
 
@@ -243,6 +245,46 @@ TEST(RunHeapMenuTest, AnOutputThatFailsEndsTheRunWithItsMessage) {
     RunHeapMenu(again, whole, whole_err);
     EXPECT_LT(output.written().size(), whole.str().size());
     EXPECT_EQ(0u, whole.str().rfind(output.written(), 0));
+  }
+}
+
+// A read that fails, wherever the dialogue reads, ends the run with its own
+// message and status 1, after whatever message the run had to give; a
+// failure after the last answer the run needs is never seen.
+TEST(RunHeapMenuTest, AReadThatFailsEndsTheRunWithItsMessage) {
+  constexpr char kFailed[] = "Hiba! A bemenet nem olvashato.\n";
+  const struct {
+    const char* name;
+    const char* typed;  // what is read before the failure
+    std::string err;
+    int status;
+  } cases[] = {
+      {"at the size", "", kFailed, kHeapMenuFailed},
+      {"inside the size's digits", "12", kFailed, kHeapMenuFailed},
+      {"at the first choice", "2\n", kFailed, kHeapMenuFailed},
+      {"at a later choice", "2\n1\n", kFailed, kHeapMenuFailed},
+      {"at an element", "2\n2\n", kFailed, kHeapMenuFailed},
+      {"inside an element's digits", "2\n2\n-7", kFailed, kHeapMenuFailed},
+      {"at the wait after a queue error", "0\n",
+       std::string("Hiba! Ervenytelen meret. \n") + kFailed, kHeapMenuFailed},
+      {"in the rest of the line after the wait", "1\n3\n x",
+       std::string("Hiba! A sorban nincs elem.. \n") + kFailed,
+       kHeapMenuFailed},
+      {"at the wait after an invalid choice", "2\n9\n",
+       std::string("Hiba! Nincs ilyen lehetoseg.. \n") + kFailed,
+       kHeapMenuFailed},
+      {"after the exit's line end", "2\n5\n", "", kHeapMenuDone},
+      {"after the line the wait drops", "0\nx\n", "Hiba! Ervenytelen meret. \n",
+       kHeapMenuDone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingInput input(c.typed);
+    std::istream in(&input);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(c.status, RunHeapMenu(in, out, err));
+    EXPECT_EQ(c.err, err.str());
   }
 }
 

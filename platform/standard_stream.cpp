@@ -1,6 +1,8 @@
 #include "standard_stream.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,13 +16,17 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -115,14 +121,43 @@ class StandardStream::Device final : public Sink {
   bool console_ = false;
 };
 
+// Standard input through the C runtime's descriptor 0: a console in the
+// text mode it has, anything else switched to binary mode, so that a pipe
+// or a file brings its bytes as they are.
+class StandardInput::Device final : public Source {
+ public:
+  Device() {
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    console_ = handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+               GetConsoleMode(handle, &mode) != 0;
+    if (!console_) _setmode(0, _O_BINARY);
+  }
+
+  std::ptrdiff_t Read(char* data, std::size_t size) override {
+    const auto count =
+        static_cast<unsigned>(size < kLargestPiece ? size : kLargestPiece);
+    const int got = _read(0, data, count);
+    if (got < 0) return -1;
+    // A console hands over one line at a time: one that starts with
+    // Ctrl-Z is the end of the input, as Windows users type it.
+    if (console_ && got > 0 && data[0] == '\x1A') return 0;
+    return got;
+  }
+
+ private:
+  bool console_ = false;
+};
+
 #else
 
 namespace {
 
-// True when the locale the environment names for character types uses
-// UTF-8. The program's own locale is put back afterwards: the runs read
-// and write numbers and names in the classic one.
-bool LocaleUsesUtf8() {
+// True when the locale the environment names for character types, as the C
+// library finds it installed, uses UTF-8. The program's own locale is put
+// back afterwards: the runs read and write numbers and names in the
+// classic one.
+bool InstalledLocaleUsesUtf8() {
   const char* const current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";
   bool utf8 = false;
@@ -132,6 +167,29 @@ bool LocaleUsesUtf8() {
   std::setlocale(LC_CTYPE, previous.c_str());
   return utf8;
 }
+
+// True when the terminal's locale uses UTF-8: the codeset its variables
+// name, installed or not, else the installed locale's.
+bool LocaleUsesUtf8() {
+  const std::optional<bool> named = NamedCodesetIsUtf8(
+      std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  return named.has_value() ? *named : InstalledLocaleUsesUtf8();
+}
+
+// Waits until `fd` is ready for `events` (POLLIN or POLLOUT), for a
+// non-blocking descriptor that had nothing to give or no room to take.
+// False when it cannot be waited for.
+bool WaitUntilReady(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  for (;;) {
+    const int count = poll(&ready, 1, -1);
+    if (count > 0) return true;
+    if (count < 0 && errno != EINTR) return false;
+  }
+}
+
+// True for the errors of a non-blocking descriptor that is not ready.
+bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 bool HasByteAbove127(std::string_view bytes) {
   for (const char byte : bytes) {
@@ -166,6 +224,9 @@ class StandardStream::Device final : public Sink {
     while (!bytes.empty()) {
       const ssize_t written = write(fd_, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && WouldBlock(errno) && WaitUntilReady(fd_, POLLOUT)) {
+        continue;
+      }
       if (written <= 0) return false;
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -179,7 +240,59 @@ class StandardStream::Device final : public Sink {
   bool utf8_terminal_;
 };
 
+// Descriptor 0, waited for when it is non-blocking and has nothing yet.
+class StandardInput::Device final : public Source {
+ public:
+  std::ptrdiff_t Read(char* data, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = read(STDIN_FILENO, data, size);
+      if (got >= 0) return got;
+      if (errno == EINTR) continue;
+      if (WouldBlock(errno) && WaitUntilReady(STDIN_FILENO, POLLIN)) continue;
+      return -1;
+    }
+  }
+};
+
 #endif
+
+namespace {
+
+char ToUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True for "UTF-8" and "UTF8", in any case.
+bool IsUtf8Codeset(std::string_view codeset) {
+  constexpr std::string_view kUtf8 = "UTF-8";
+  for (const char wanted : kUtf8) {
+    // The hyphen may be left out.
+    if (wanted == '-' && (codeset.empty() || codeset.front() != '-')) continue;
+    if (codeset.empty() || ToUpper(codeset.front()) != wanted) return false;
+    codeset.remove_prefix(1);
+  }
+  return codeset.empty();
+}
+
+}  // namespace
+
+std::optional<bool> NamedCodesetIsUtf8(const char* lc_all, const char* lc_ctype,
+                                       const char* lang) {
+  std::string_view name;
+  for (const char* value : {lc_all, lc_ctype, lang}) {
+    if (value != nullptr && *value != '\0') {
+      name = value;
+      break;
+    }
+  }
+  name = name.substr(0, name.find('@'));
+  const std::size_t dot = name.find('.');
+  if (dot != std::string_view::npos) return IsUtf8Codeset(name.substr(dot + 1));
+  // A whole value that is a codeset, such as LC_CTYPE=UTF-8; any other
+  // (C, POSIX, hu_HU) names a language or the classic locale only.
+  if (IsUtf8Codeset(name)) return true;
+  return std::nullopt;
+}
 
 StandardStream::StandardStream(Which which, CodePage page)
     : device_(std::make_unique<Device>(which, page)),
@@ -195,5 +308,12 @@ bool StandardStream::interactive() const { return device_->interactive(); }
 void StandardStream::set_code_page(CodePage page) {
   device_->set_code_page(page);
 }
+
+StandardInput::StandardInput()
+    : device_(std::make_unique<Device>()),
+      buffer_(*device_),
+      stream_(&buffer_) {}
+
+StandardInput::~StandardInput() = default;
 
 }  // namespace platform

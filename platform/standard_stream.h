@@ -1,7 +1,11 @@
-// Standard output or standard error as a std::ostream of the program's own,
-// for `main` to hand to a run. Every write is checked: a write that fails
-// (a full disk, a closed output, a pipe closed on Windows) turns the
-// stream bad at the flush that made it, and nothing more is written.
+// The standard streams as streams of the program's own, for `main` to hand
+// to a run.
+//
+// Standard output or standard error: every write is checked: a write that
+// fails (a full disk, a closed output, a pipe closed on Windows) turns the
+// stream bad at the flush that made it, and nothing more is written. An
+// output that takes nothing for the moment (a non-blocking pipe that is
+// full) is waited for until it takes more.
 //
 // To a file or a pipe the bytes go out exactly as written, one write call
 // per flush; on Windows every LF is written as CR LF, as the C library's
@@ -11,16 +15,26 @@
 //     per flush, with the same CR LF line ends; the console's own code page
 //     is left as it is.
 //   - Linux: Windows-1250 text is written as UTF-8 when the terminal's
-//     locale (LC_ALL, LC_CTYPE, LANG) uses UTF-8; every other text, and
-//     every text at another terminal, goes out as it is.
+//     locale (LC_ALL, LC_CTYPE, LANG: see NamedCodesetIsUtf8) uses UTF-8;
+//     every other text, and every text at another terminal, goes out as it
+//     is.
+//
+// Standard input: a read that fails turns the stream bad, the end of the
+// input ends it (eof) as std::cin's end does; see ReadBuffer. A pipe or a
+// file is read as the bytes it holds on every platform: on Windows too, no
+// CR LF is joined and no 0x1A ends it. A Windows console is read as the C
+// runtime reads it, and a line typed as Ctrl-Z then Enter is its end.
 #ifndef PLATFORM_STANDARD_STREAM_H_
 #define PLATFORM_STANDARD_STREAM_H_
 
+#include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "console_text.h"
 #include "flush_buffer.h"
+#include "read_buffer.h"
 
 namespace platform {
 
@@ -53,6 +67,35 @@ class StandardStream {
   FlushBuffer buffer_;
   std::ostream stream_;
 };
+
+class StandardInput {
+ public:
+  // Reads standard input; on Windows a pipe or a file from now on as bytes.
+  StandardInput();
+  ~StandardInput();
+  StandardInput(const StandardInput&) = delete;
+  StandardInput& operator=(const StandardInput&) = delete;
+
+  std::istream& stream() { return stream_; }
+
+ private:
+  class Device;
+
+  std::unique_ptr<Device> device_;
+  ReadBuffer buffer_;
+  std::istream stream_;
+};
+
+// What the locale variables, as the C library takes them, say of a
+// terminal's character set: the first of `lc_all`, `lc_ctype` and `lang`
+// (LC_ALL, LC_CTYPE, LANG; null when unset) that is not empty decides.
+// True when it names the UTF-8 codeset, "UTF-8" or "UTF8" in any case,
+// after a dot or as the whole value (before an "@modifier"), whether or not
+// such a locale is installed; false when it names another codeset; none
+// when it names no codeset (C, POSIX, hu_HU) or all are empty: the locale
+// the C library finds then decides.
+std::optional<bool> NamedCodesetIsUtf8(const char* lc_all, const char* lc_ctype,
+                                       const char* lang);
 
 }  // namespace platform
 

@@ -14,10 +14,17 @@ endfunction()
 
 # case_stdin(<variable>): the file a golden case's program reads as its
 # standard input, the case's `stdin` (in CASE_DIR); an empty file in
-# WORK_DIR when the case has none.
+# WORK_DIR when the case has none. A case file `stdin-from` holding
+# `folder` gives it WORK_DIR itself, a folder, whose every read fails.
 function(case_stdin variable)
   set(file "${CASE_DIR}/stdin")
-  if(NOT EXISTS "${file}")
+  if(EXISTS "${CASE_DIR}/stdin-from")
+    file(STRINGS "${CASE_DIR}/stdin-from" from)
+    if(NOT from STREQUAL "folder")
+      message(FATAL_ERROR "stdin-from holds no folder")
+    endif()
+    set(file "${WORK_DIR}")
+  elseif(NOT EXISTS "${file}")
     set(file "${WORK_DIR}/empty.stdin")
     file(WRITE "${file}" "")
   endif()

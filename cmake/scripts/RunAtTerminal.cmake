@@ -3,13 +3,15 @@
 # checks which bytes the terminal got: what a user at a console sees.
 #
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch>
-#         [-DEMULATOR=<cmd|arg|...>] [-DLOCALE=<LC_ALL value>] [-DPIPE=ON]
+#         [-DEMULATOR=<cmd|arg|...>] [-DLOCALE=<LC_ALL value>]
+#         [-DENVIRONMENT=<name=value|...>] [-DPIPE=ON]
 #         -DSHOWN=<text|text|...> [-DNOT_SHOWN=<text|text|...>]
 #         [-DTIMEOUT=<s>] -P RunAtTerminal.cmake
 #
 # The case folder is a golden case's: its `stdin` is what is typed (empty
 # when absent), every other input file is copied into a fresh working
-# directory. LOCALE sets LC_ALL for the run. PIPE=ON sends standard output
+# directory. LOCALE sets LC_ALL for the run, ENVIRONMENT the variables it
+# names (an empty value leaves one set and empty). PIPE=ON sends standard output
 # through a pipe (`| cat`) before it reaches the terminal, so the program
 # sees a pipe. Each SHOWN text must appear among the bytes the terminal
 # got, each NOT_SHOWN text must not; both are ASCII with \xHH escapes for
@@ -58,7 +60,7 @@ file(MAKE_DIRECTORY "${cwd}")
 file(GLOB case_files LIST_DIRECTORIES false RELATIVE "${CASE_DIR}"
      "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(NOT name MATCHES "^(stdin|stdout-to|expected\\.(out|err|status))$")
+  if(NOT name MATCHES "^(stdin|stdin-from|stdout-to|expected\\.(out|err|status))$")
     file(COPY_FILE "${CASE_DIR}/${name}" "${cwd}/${name}")
   endif()
 endforeach()
@@ -79,6 +81,10 @@ endif()
 set(environment "")
 if(DEFINED LOCALE)
   set(environment "LC_ALL=${LOCALE}")
+endif()
+if(DEFINED ENVIRONMENT)
+  string(REPLACE "|" ";" assignments "${ENVIRONMENT}")
+  list(APPEND environment ${assignments})
 endif()
 # script's own input is empty: the program reads the case's file, and the
 # terminal gets nothing typed.

@@ -111,7 +111,7 @@ endif()
 # RUN_DIR.
 file(GLOB case_files LIST_DIRECTORIES true RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(name MATCHES "^(stdin|args|no-pause|stdout-to|expected\\.(out|err|status))$")
+  if(name MATCHES "^(stdin|stdin-from|args|no-pause|stdout-to|expected\\.(out|err|status))$")
     continue()
   elseif(IS_DIRECTORY "${CASE_DIR}/${name}")
     if(NOT DEFINED RUN_DIR)
