@@ -13,8 +13,8 @@
 #endif
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 
 namespace {
