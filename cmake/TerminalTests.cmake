@@ -4,20 +4,21 @@
 # Wine included. Labelled "pty" and the program's name.
 #
 # add_terminal_test(<test-name> PROGRAM <file> CASE_DIR <case>
-#                   SHOWN <text>... [NOT_SHOWN <text>...]
+#                   SHOWN <text>... [NOT_SHOWN <text>...] [ARGS <arg>...]
 #                   [LOCALE <LC_ALL value>] [ENVIRONMENT <name=value>...]
 #                   [PIPE] [LABELS <label>...])
-# Registers one test that runs PROGRAM on a golden case's inputs and checks
-# that the terminal got each SHOWN text and no NOT_SHOWN text (ASCII with
-# \xHH escapes). ENVIRONMENT sets variables for the run (such as LANG=...
-# with LC_ALL= and LC_CTYPE= empty). PIPE puts a pipe between the
+# Registers one test that runs PROGRAM, with ARGS when given, on a golden
+# case's inputs and checks that the terminal got each SHOWN text and no
+# NOT_SHOWN text (ASCII with \xHH escapes). ENVIRONMENT sets variables for
+# the run (such as LANG=... with LC_ALL= and LC_CTYPE= empty). PIPE puts a
+# pipe between the
 # program's standard output and the terminal.
 
 find_program(SCRIPT_COMMAND script)
 
 function(add_terminal_test test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PIPE"
-    "PROGRAM;CASE_DIR;LOCALE" "SHOWN;NOT_SHOWN;ENVIRONMENT;LABELS")
+    "PROGRAM;CASE_DIR;LOCALE" "SHOWN;NOT_SHOWN;ENVIRONMENT;ARGS;LABELS")
   if(NOT SCRIPT_COMMAND)
     message(STATUS "script not found: ${test_name} is left out")
     return()
@@ -36,6 +37,10 @@ function(add_terminal_test test_name)
   endif()
   if(arg_PIPE)
     list(APPEND runner_args -DPIPE=ON)
+  endif()
+  if(arg_ARGS)
+    list(JOIN arg_ARGS "|" args)
+    list(APPEND runner_args "-DARGS=${args}")
   endif()
   list(JOIN arg_SHOWN "|" shown)
   list(APPEND runner_args "-DSHOWN=${shown}")

@@ -104,6 +104,16 @@ TEST(HeapMenuCommandLineTest, AnswersOnTheRightStreamWithTheRightStatus) {
        "",
        "heapmenu: ismeretlen kapcsolo: '-x?y'. "
        "A hasznalatot a heapmenu --help irja le.\n"},
+      {{"-\xC2\x9B" "2J"},
+       kHeapMenuUsageError,
+       "",
+       "heapmenu: ismeretlen kapcsolo: '-?2J'. "
+       "A hasznalatot a heapmenu --help irja le.\n"},
+      {{"\x9B" "2J"},
+       kHeapMenuUsageError,
+       "",
+       "heapmenu: nem var argumentumot: '?2J'. "
+       "A hasznalatot a heapmenu --help irja le.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err.empty() ? c.out_starts_with : c.err);

@@ -160,6 +160,12 @@ TEST(PickfillCommandLineTest, UsageErrorsNameTheArgumentOnOneLine) {
       {{"-\x1B[2J"},
        "pickfill: ismeretlen kapcsolo: '-?[2J'. "
        "A hasznalatot a pickfill --help irja le.\n"},
+      {{"-\xC2\x9B" "2J"},
+       "pickfill: ismeretlen kapcsolo: '-?2J'. "
+       "A hasznalatot a pickfill --help irja le.\n"},
+      {{"a.txt", "\x9B" "2J.txt"},
+       "pickfill: csak egy file adhato meg, ez mar a masodik: '?2J.txt'. "
+       "A hasznalatot a pickfill --help irja le.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -56,7 +56,7 @@ std::u16string ToUtf16(std::string_view bytes, CodePage page,
       }
       return text;
     case CodePage::kUtf8:
-      return IsValidUtf8(bytes) ? Utf16FromUtf8(bytes) : ansi(bytes);
+      return ShownUtf16FromUtf8(bytes);
     case CodePage::kAnsi:
       break;
   }

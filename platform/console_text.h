@@ -18,7 +18,9 @@ namespace platform {
 enum class CodePage {
   // Windows-1250, Central European: heapmenu's 0xF3 is the letter o-acute.
   kWindows1250,
-  // UTF-8. Bytes that are not valid UTF-8 as a whole are taken as kAnsi.
+  // UTF-8. What is not valid UTF-8 in it (a byte of another code page, a
+  // surrogate that a Windows argument held alone) is shown as U+FFFD, one
+  // for each piece, and the rest as it is.
   kUtf8,
   // The system's ANSI code page, whatever it is: what a Windows editor
   // writes when it saves as "ANSI".
@@ -29,9 +31,9 @@ enum class CodePage {
 using AnsiDecoder = std::u16string (*)(std::string_view bytes);
 
 // The characters `bytes` stand for in `page`, as UTF-16. `ansi` decodes
-// kAnsi text, and kUtf8 text that is not valid UTF-8; it is called for
-// nothing else. Windows-1250's five unassigned bytes stand for the control
-// characters of the same number, as Windows decodes them.
+// kAnsi text; it is called for nothing else. Windows-1250's five
+// unassigned bytes stand for the control characters of the same number, as
+// Windows decodes them.
 std::u16string ToUtf16(std::string_view bytes, CodePage page,
                        AnsiDecoder ansi);
 

@@ -1,6 +1,7 @@
 // Tests of what a console is given for the programs' bytes: each code page's
-// characters as UTF-16, the fall-back of text that is not UTF-8, UTF-8 for
-// a Linux terminal, and Windows' CR LF line ends. The same on every build.
+// characters as UTF-16, U+FFFD for what is not UTF-8 in UTF-8 text, UTF-8
+// for a Linux terminal, and Windows' CR LF line ends. The same on every
+// build.
 #include "console_text.h"
 
 #include <gtest/gtest.h>
@@ -68,22 +69,29 @@ TEST(ToUtf16Test, EachCodePageGivesTheCharactersItsBytesStandFor) {
       {"the largest code point", "\xF4\x8F\xBF\xBF", CodePage::kUtf8,
        u"\U0010FFFF"},
       {"heapmenu's byte is no UTF-8", "sorb\xF3l", CodePage::kUtf8,
-       u"[ansi]sorb\u00F3l"},
-      {"a stray continuation byte", "A \x80", CodePage::kUtf8, u"[ansi]A \u0080"},
+       u"sorb\uFFFDl"},
+      {"a stray continuation byte", "A \x80", CodePage::kUtf8, u"A \uFFFD"},
       {"a sequence cut short at the end", "A \xC3", CodePage::kUtf8,
-       u"[ansi]A \u00C3"},
-      {"a sequence cut short by ASCII", "\xE2\x82" "A", CodePage::kUtf8,
-       u"[ansi]\u00E2\u0082A"},
+       u"A \uFFFD"},
+      {"a sequence cut short by ASCII is one piece", "\xE2\x82" "A",
+       CodePage::kUtf8, u"\uFFFDA"},
+      {"four bytes cut short are one piece", "x\xF0\x9F\x98" "y",
+       CodePage::kUtf8, u"x\uFFFDy"},
       {"an overlong two-byte form", "\xC0\xAF", CodePage::kUtf8,
-       u"[ansi]\u00C0\u00AF"},
+       u"\uFFFD\uFFFD"},
       {"an overlong three-byte form", "\xE0\x80\xAF", CodePage::kUtf8,
-       u"[ansi]\u00E0\u0080\u00AF"},
-      {"a surrogate", "\xED\xA0\x80", CodePage::kUtf8,
-       u"[ansi]\u00ED\u00A0\u0080"},
+       u"\uFFFD\uFFFD\uFFFD"},
+      {"a surrogate is one piece", "\xED\xA0\x80", CodePage::kUtf8,
+       u"\uFFFD"},
+      {"a Windows argument with a lone surrogate",
+       "'k\xC3\xB6rte\xED\xA0\x80.txt'", CodePage::kUtf8,
+       u"'k\u00F6rte\uFFFD.txt'"},
+      {"two surrogates that would make a pair stay two",
+       "\xED\xA0\xBD\xED\xB8\x80", CodePage::kUtf8, u"\uFFFD\uFFFD"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", CodePage::kUtf8,
-       u"[ansi]\u00F4\u0090\u0080\u0080"},
-      {"one bad byte sends the whole text to the ANSI code page",
-       "\xC3\xA9 \xE9", CodePage::kUtf8, u"[ansi]\u00C3\u00A9 \u00E9"},
+       u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"one bad byte spoils nothing else", "\xC3\xA9 \xE9\n",
+       CodePage::kUtf8, u"\u00E9 \uFFFD\n"},
       {"ANSI text, even when it is valid UTF-8", "\xC3\xA9", CodePage::kAnsi,
        u"[ansi]\u00C3\u00A9"},
   };

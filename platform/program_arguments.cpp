@@ -1,11 +1,19 @@
 #include "program_arguments.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-#ifdef _WIN32
 #include "utf8.h"
-#endif
+
+namespace {
+
+// C0, DEL and C1.
+bool IsControl(std::uint32_t code_point) {
+  return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+}
+
+}  // namespace
 
 std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
   std::vector<std::string> arguments;
@@ -29,10 +37,23 @@ std::vector<std::string> ProgramArguments(int argc, wchar_t* argv[]) {
 #endif
 
 std::string ShownArgument(const std::string& argument) {
-  std::string shown = argument;
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
+  std::string shown;
+  shown.reserve(argument.size());
+  for (std::size_t at = 0; at < argument.size();) {
+    std::uint32_t code_point = 0;
+    std::size_t length = Utf8SequenceAt(argument, at, code_point);
+    if (length == 0) {
+      // A byte outside UTF-8 stands for itself, as in an 8-bit code page,
+      // where 0x80 to 0x9F are the C1 controls.
+      code_point = static_cast<unsigned char>(argument[at]);
+      length = 1;
+    }
+    if (IsControl(code_point)) {
+      shown += '?';
+    } else {
+      shown.append(argument, at, length);
+    }
+    at += length;
   }
   return shown;
 }

@@ -30,9 +30,13 @@ std::vector<std::string> ProgramArguments(int argc, wchar_t* argv[]);
 #endif
 
 // Returns `argument` fit to show inside one line of a message: every
-// control character (bytes 0x00 to 0x1F and 0x7F) becomes '?', so that no
-// argument can break the line or send the terminal a command; every other
-// byte stays. Throws only std::bad_alloc.
+// control character becomes one '?', so that no argument can break the
+// line or send the terminal a command; every other byte stays. The control
+// characters are C0 (bytes 0x00 to 0x1F), DEL (0x7F) and C1: U+0080 to
+// U+009F as UTF-8 (C2 80 to C2 9F), and the bytes 0x80 to 0x9F that are no
+// part of a well-formed UTF-8 sequence (C1 in an 8-bit code page). A
+// surrogate's sequence (WTF-8, from a Windows command line) is no control
+// character. Throws only std::bad_alloc.
 std::string ShownArgument(const std::string& argument);
 
 #endif  // PLATFORM_PROGRAM_ARGUMENTS_H_

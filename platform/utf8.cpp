@@ -1,5 +1,6 @@
 // UTF-16 to WTF-8 and back, by the code point ranges of RFC 3629; the only
-// widening is that surrogate code points are allowed on their own.
+// widening is that surrogate code points are allowed on their own. Text to
+// show is decoded strictly, as the Unicode Standard recommends.
 #include "utf8.h"
 
 #include <cstddef>
@@ -47,43 +48,57 @@ void AppendUtf16(std::uint32_t code_point, std::u16string& out) {
   }
 }
 
-// Decodes the sequence that starts at `at` into `code_point` and returns
-// its length, or 0 when no well-formed sequence starts there (an overlong
-// form, a code point above U+10FFFF, a sequence cut short). A surrogate
-// code point is taken.
-std::size_t DecodeSequence(std::string_view text, std::size_t at,
-                           std::uint32_t& code_point) {
+// The sequence that starts at `at`: its length in bytes and whether it is
+// well formed, with its code point when it is. A sequence that is not well
+// formed is the longest start of one that could still be completed (at
+// least its first byte): a lead byte that starts nothing, an overlong form,
+// a code point above U+10FFFF, a sequence cut short. A surrogate code point
+// is well formed here (WTF-8).
+struct Sequence {
+  std::size_t length;
+  bool well_formed;
+  std::uint32_t code_point;
+};
+
+Sequence SequenceAt(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  // The sequence's length and the smallest code point it may carry (a
-  // smaller one would be an overlong form).
+  if (lead < 0x80) return {1, true, lead};
+  // The sequence's length, and the range of its second byte: a narrower one
+  // after E0 and F0 keeps out overlong forms, after F4 code points above
+  // U+10FFFF.
   std::size_t length = 0;
   std::uint32_t value = 0;
-  std::uint32_t smallest = 0;
-  if (lead < 0x80) {
-    length = 1;
-    value = lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
+  unsigned lowest = 0x80;
+  unsigned highest = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     value = lead & 0x1Fu;
-    smallest = 0x80;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
     value = lead & 0x0Fu;
-    smallest = 0x800;
+    if (lead == 0xE0) lowest = 0xA0;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
     value = lead & 0x07u;
-    smallest = 0x10000;
+    if (lead == 0xF0) lowest = 0x90;
+    if (lead == 0xF4) highest = 0x8F;
+  } else {
+    return {1, false, 0};
   }
-  if (length == 0 || text.size() - at < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return 0;
+  std::size_t taken = 1;
+  for (; taken < length && at + taken < text.size(); ++taken) {
+    const auto next = static_cast<unsigned char>(text[at + taken]);
+    if (next < lowest || next > highest) break;
     value = (value << 6) | (next & 0x3Fu);
+    lowest = 0x80;
+    highest = 0xBF;
   }
-  if (value < smallest || value > 0x10FFFF) return 0;
-  code_point = value;
-  return length;
+  if (taken < length) return {taken, false, 0};
+  return {length, true, value};
+}
+
+bool IsSurrogate(std::uint32_t code_point) {
+  return code_point >= 0xD800 && code_point <= 0xDFFF;
 }
 
 }  // namespace
@@ -104,13 +119,12 @@ std::string Utf8FromUtf16(std::u16string_view text) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  std::uint32_t code_point = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = DecodeSequence(text, i, code_point);
-    if (length == 0 || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    const Sequence sequence = SequenceAt(text, i);
+    if (!sequence.well_formed || IsSurrogate(sequence.code_point)) {
       return false;
     }
-    i += length;
+    i += sequence.length;
   }
   return true;
 }
@@ -118,16 +132,38 @@ bool IsValidUtf8(std::string_view text) {
 std::u16string Utf16FromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  std::uint32_t code_point = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = DecodeSequence(text, i, code_point);
-    if (length == 0) {
+    const Sequence sequence = SequenceAt(text, i);
+    if (sequence.well_formed) {
+      AppendUtf16(sequence.code_point, out);
+      i += sequence.length;
+    } else {
       out += kReplacement;
       ++i;
-    } else {
-      AppendUtf16(code_point, out);
-      i += length;
     }
   }
   return out;
+}
+
+std::u16string ShownUtf16FromUtf8(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Sequence sequence = SequenceAt(text, i);
+    if (sequence.well_formed && !IsSurrogate(sequence.code_point)) {
+      AppendUtf16(sequence.code_point, out);
+    } else {
+      out += kReplacement;
+    }
+    i += sequence.length;
+  }
+  return out;
+}
+
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at,
+                           std::uint32_t& code_point) {
+  const Sequence sequence = SequenceAt(text, at);
+  if (!sequence.well_formed) return 0;
+  code_point = sequence.code_point;
+  return sequence.length;
 }

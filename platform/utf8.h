@@ -10,6 +10,8 @@
 #ifndef PLATFORM_UTF8_H_
 #define PLATFORM_UTF8_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +30,21 @@ bool IsValidUtf8(std::string_view text);
 // U+10FFFF, a sequence cut short) becomes U+FFFD. Throws only
 // std::bad_alloc.
 std::u16string Utf16FromUtf8(std::string_view text);
+
+// Returns `text` as UTF-16 to be shown to a reader, where no surrogate may
+// stand alone: its valid UTF-8 as the characters, every piece that is not
+// valid UTF-8 as one U+FFFD. Such a piece is a surrogate's sequence (what
+// Utf8FromUtf16 writes for a unit without a partner), or else the longest
+// start of a sequence that could still have been completed, at least one
+// byte, as the Unicode Standard recommends: "\xE2\x82" "A" is U+FFFD and
+// A. Throws only std::bad_alloc.
+std::u16string ShownUtf16FromUtf8(std::string_view text);
+
+// The length of the well-formed sequence that starts at byte `at` of
+// `text`, a surrogate's (WTF-8) included, with its code point in
+// `code_point`; 0, and `code_point` untouched, when none starts there.
+// `at` must be less than text.size().
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at,
+                           std::uint32_t& code_point);
 
 #endif  // PLATFORM_UTF8_H_

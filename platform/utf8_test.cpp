@@ -1,6 +1,7 @@
 // The UTF-16 and UTF-8 conversions: known texts both ways, malformed UTF-8,
 // and that no UTF-16 string, surrogates without partners included, changes
-// on the way to UTF-8 and back; and which bytes are valid UTF-8.
+// on the way to UTF-8 and back; what is shown of it; and which bytes are
+// valid UTF-8.
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,32 @@ TEST(Utf8Test, EveryUtf16StringSurvivesTheWayThereAndBack) {
     std::u16string text;
     for (std::size_t n = length(random); n > 0; --n) text += pool[pick(random)];
     ASSERT_EQ(text, Utf16FromUtf8(Utf8FromUtf16(text))) << "round " << round;
+  }
+}
+
+// What a reader is shown of an argument: the same units, except that each
+// surrogate without a partner becomes U+FFFD.
+TEST(ShownUtf16FromUtf8Test, ShowsEachLoneSurrogateAsOneReplacement) {
+  const char16_t pool[] = {0x0041, 0x009B, 0x00F6, 0x07FF, 0x0800, 0xD7FF,
+                           0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD};
+  std::mt19937 random(25);
+  std::uniform_int_distribution<std::size_t> length(0, 8);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string text;
+    for (std::size_t n = length(random); n > 0; --n) text += pool[pick(random)];
+    std::u16string expected = text;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const char16_t unit = expected[i];
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < expected.size() &&
+          expected[i + 1] >= 0xDC00 && expected[i + 1] <= 0xDFFF) {
+        ++i;  // a pair
+      } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        expected[i] = 0xFFFD;
+      }
+    }
+    ASSERT_EQ(expected, ShownUtf16FromUtf8(Utf8FromUtf16(text)))
+        << "round " << round;
   }
 }
 

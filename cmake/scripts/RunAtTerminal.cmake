@@ -4,7 +4,7 @@
 #
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch>
 #         [-DEMULATOR=<cmd|arg|...>] [-DLOCALE=<LC_ALL value>]
-#         [-DENVIRONMENT=<name=value|...>] [-DPIPE=ON]
+#         [-DENVIRONMENT=<name=value|...>] [-DPIPE=ON] [-DARGS=<arg|arg|...>]
 #         -DSHOWN=<text|text|...> [-DNOT_SHOWN=<text|text|...>]
 #         [-DTIMEOUT=<s>] -P RunAtTerminal.cmake
 #
@@ -19,6 +19,9 @@
 # control sequences around the text (Wine's console does): the checks look
 # for the bytes, not for the whole screen. Without PIPE the exit status
 # must be the case's (expected.status, 0 when absent).
+#
+# ARGS are the program's arguments (none when absent: the case's `args`
+# file is not read).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -67,6 +70,10 @@ endforeach()
 case_stdin(stdin_file)
 
 program_command(words)
+if(DEFINED ARGS)
+  string(REPLACE "|" ";" args "${ARGS}")
+  list(APPEND words ${args})
+endif()
 set(command "")
 foreach(word IN LISTS words)
   shell_quoted("${word}" word)
