@@ -8,17 +8,17 @@ if(NOT (BUILD_TESTING AND WIN32))
   return()
 endif()
 
-# objdump and nm of the toolchain's binutils (Debian names the package
-# after the triplet's processor).
+# objdump and nm of the toolchain's own binutils, not whatever CMake found
+# (Debian names the package after the triplet's processor).
 string(REGEX MATCH "^[^-]+" binutils_cpu "${MINGW_TRIPLET}")
 string(REPLACE "_" "-" binutils_cpu "${binutils_cpu}")
 foreach(tool OBJDUMP NM)
   string(TOLOWER "${tool}" name)
-  find_check_tool(CMAKE_${tool} "${MINGW_TRIPLET}-${name}"
+  find_check_tool(WINDOWS_${tool} "${MINGW_TRIPLET}-${name}"
     PACKAGE "binutils-mingw-w64-${binutils_cpu}"
     UNCHECKED "the Windows programs' format, imports and stack protector are not checked")
 endforeach()
-if(NOT (CMAKE_OBJDUMP AND CMAKE_NM))
+if(NOT (WINDOWS_OBJDUMP AND WINDOWS_NM))
   return()
 endif()
 
@@ -29,12 +29,12 @@ foreach(program_protected pickfill=RunSelection heapmenu=RunHeapMenu)
   set(program "${CMAKE_MATCH_1}")
   set(stack_protector_args "")
   if(PROJECT_STACK_PROTECTOR)
-    set(stack_protector_args "-DNM=${CMAKE_NM}" "-DPROTECTED=${CMAKE_MATCH_2}"
+    set(stack_protector_args "-DNM=${WINDOWS_NM}" "-DPROTECTED=${CMAKE_MATCH_2}"
         "-DSYMBOL_PREFIX=${WINDOWS_SYMBOL_PREFIX}"
         "-DWORK_DIR=${PROJECT_BINARY_DIR}/windows-program-checks")
   endif()
   add_test(NAME ${program}.windows-program
-           COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
+           COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${WINDOWS_OBJDUMP}"
                    "-DPROGRAM=$<TARGET_FILE:${program}>"
                    "-DFORMAT=${WINDOWS_PE_FORMAT}" ${stack_protector_args}
                    -P "${PROJECT_SCRIPT_DIR}/CheckWindowsProgram.cmake")
