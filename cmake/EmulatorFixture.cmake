@@ -1,19 +1,14 @@
 # The setup that every test run through the cross-compiling emulator needs.
-# With EMULATOR_SETUP_ARGS (Wine's toolchain sets `wineboot --init`, which
-# makes the build folder's prefix), the test emulator.setup sets up the
-# CTest fixture "emulator"; with WINE_SERVER it first starts one persistent
-# wineserver, which emulator.cleanup stops, so that the prefix's services
-# start once for the whole run (scripts/WineServer.cmake).
+# With EMULATOR_SETUP_ARGS (the MinGW toolchain sets it, `wineboot --init`,
+# which makes the build folder's prefix, and WINE_SERVER), the test
+# emulator.setup sets up the CTest fixture "emulator"; with WINE_SERVER it
+# first starts one persistent wineserver, which emulator.cleanup stops, so
+# that the prefix's services start once for the run (scripts/WineServer.cmake).
 #
 # add_emulated_test(<name> COMMAND <command> <argument>...)
 # add_test() whose command runs the built programs: under an emulator it
 # requires the fixture, and a `cmake -P` command gets -DEMULATOR=<emulator,
 # its words joined by |> before its own arguments.
-
-set(EMULATOR_SETUP_ARGS "" CACHE STRING
-    "Arguments given to the cross-compiling emulator once, before any test.")
-set(WINE_SERVER "" CACHE STRING
-    "Command that runs the emulator's wineserver, with its environment.")
 
 function(add_emulated_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMMAND")
