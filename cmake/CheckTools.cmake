@@ -2,9 +2,11 @@
 # may lack; included by the top level before any module that looks one up.
 #
 #   find_check_tool(<variable> <program> PACKAGE <debian-package>
+#                   [VERSION_MATCHES <regex>]
 #                   UNCHECKED <what goes unchecked without it>)
 #
-# Finds <program> into the cache variable <variable>, as find_program does.
+# Finds <program> into the cache variable <variable>, as find_program does,
+# taking only one whose `--version` matches <regex> when that is given.
 # When it is missing, configure notes "<program> not found: <unchecked>"
 # and the caller leaves its checks out, so that a first build needs none of
 # these tools; with PROJECT_REQUIRE_CHECKS on (CI) that is an error naming
@@ -16,7 +18,7 @@ set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
 set_property(GLOBAL PROPERTY CHECK_TOOLS "")
 
 function(find_check_tool variable program)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED;VERSION_MATCHES" "")
   if(NOT arg_PACKAGE OR NOT arg_UNCHECKED)
     message(FATAL_ERROR "find_check_tool(${variable} ${program}) needs "
                         "PACKAGE and UNCHECKED")
@@ -25,7 +27,11 @@ function(find_check_tool variable program)
   if(NOT "${program} ${arg_PACKAGE}" IN_LIST tools)
     set_property(GLOBAL APPEND PROPERTY CHECK_TOOLS "${program} ${arg_PACKAGE}")
   endif()
-  find_program(${variable} "${program}")
+  if(arg_VERSION_MATCHES)
+    find_program(${variable} "${program}" VALIDATOR check_tool_version)
+  else()
+    find_program(${variable} "${program}")
+  endif()
   if(${variable})
     return()
   endif()
@@ -36,6 +42,14 @@ function(find_check_tool variable program)
       "${arg_PACKAGE} (apt-get install ${arg_PACKAGE}).")
   else()
     message(STATUS "${program} not found: ${arg_UNCHECKED}")
+  endif()
+endfunction()
+
+function(check_tool_version result candidate)  # sees arg_VERSION_MATCHES
+  execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE version
+                  RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR NOT version MATCHES "${arg_VERSION_MATCHES}")
+    set(${result} FALSE PARENT_SCOPE)
   endif()
 endfunction()
 

@@ -75,7 +75,7 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR TGZ DEB)
-  find_check_tool(TAR_COMMAND tar PACKAGE tar
+  find_check_tool(TAR_COMMAND tar PACKAGE tar VERSION_MATCHES "GNU tar"
     UNCHECKED "the .tar.gz's members keep the file system's order and owners")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
