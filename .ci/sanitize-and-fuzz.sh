@@ -21,8 +21,8 @@ fuzz_seconds=${FUZZ_SECONDS:-40}
 
 source .ci/common.sh
 
-install_missing cmake g++ make libgtest-dev libgmock-dev \
-                clang libclang-rt-14-dev valgrind
+install_missing cmake g++ make libgtest-dev libgmock-dev clang valgrind
+install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 
 start=$SECONDS
 echo "== asan: every unit test and golden case under ASan and UBSan"

@@ -1,24 +1,37 @@
-# The programs that some checks need and a newcomer's machine may lack.
-# Included once by the top level, before any module that looks one up.
+# The one gate for the programs that checks need and a newcomer's machine
+# may lack; included by the top level before any module that looks one up.
 #
 #   find_check_tool(<variable> <program> PACKAGE <debian-package>
+#                   [VERSION_MATCHES <regex>]
 #                   UNCHECKED <what goes unchecked without it>)
 #
-# Finds <program> as find_program does, into the cache variable
-# <variable>. When it is missing, the caller leaves its checks out, and
-# configure says so in one status line ("<program> not found: <what goes
-# unchecked>"), so that the first build works without these tools. With
-# PROJECT_REQUIRE_CHECKS on, as CI has it, a missing program is an error
-# instead, naming the Debian package to install; configure goes on to name
-# every missing program, then fails without generating.
+# Finds <program> into the cache variable <variable>, as find_program does,
+# taking only one whose `--version` matches <regex> when that is given.
+# When it is missing, configure notes "<program> not found: <unchecked>"
+# and the caller leaves its checks out, so that a first build needs none of
+# these tools; with PROJECT_REQUIRE_CHECKS on (CI) that is an error naming
+# the Debian package, and configure names every missing one before failing.
+# Each program and its package are written, once, to CHECK_TOOLS_FILE
+# (a line "<program> <package>"), which the test ci.require-checks reads.
+
+set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
+set_property(GLOBAL PROPERTY CHECK_TOOLS "")
 
 function(find_check_tool variable program)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED;VERSION_MATCHES" "")
   if(NOT arg_PACKAGE OR NOT arg_UNCHECKED)
     message(FATAL_ERROR "find_check_tool(${variable} ${program}) needs "
                         "PACKAGE and UNCHECKED")
   endif()
-  find_program(${variable} "${program}")
+  get_property(tools GLOBAL PROPERTY CHECK_TOOLS)
+  if(NOT "${program} ${arg_PACKAGE}" IN_LIST tools)
+    set_property(GLOBAL APPEND PROPERTY CHECK_TOOLS "${program} ${arg_PACKAGE}")
+  endif()
+  if(arg_VERSION_MATCHES)
+    find_program(${variable} "${program}" VALIDATOR check_tool_version)
+  else()
+    find_program(${variable} "${program}")
+  endif()
   if(${variable})
     return()
   endif()
@@ -31,3 +44,18 @@ function(find_check_tool variable program)
     message(STATUS "${program} not found: ${arg_UNCHECKED}")
   endif()
 endfunction()
+
+function(check_tool_version result candidate)  # sees arg_VERSION_MATCHES
+  execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE version
+                  RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR NOT version MATCHES "${arg_VERSION_MATCHES}")
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(write_check_tools)
+  get_property(tools GLOBAL PROPERTY CHECK_TOOLS)
+  list(JOIN tools "\n" text)
+  file(CONFIGURE OUTPUT "${CHECK_TOOLS_FILE}" CONTENT "${text}\n" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL write_check_tools)

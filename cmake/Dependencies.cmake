@@ -1,12 +1,7 @@
-# The libraries the tests and benchmarks use, all from Debian's packages and
-# never downloaded: GoogleTest (libgtest-dev) when BUILD_TESTING is on, and
-# Google Benchmark (libbenchmark-dev) when PROJECT_BENCHMARKS is on and the
-# library is installed. Included once by the top level; afterwards
-# GTest::gtest_main and the GoogleTest module are there for the tests, and
-# benchmark_FOUND says whether the benchmarks can be built.
-#
-# A cross build cannot link the machine's own GoogleTest: it builds Debian's
-# sources of it with the cross compiler instead.
+# GoogleTest (libgtest-dev) for the tests and Google Benchmark
+# (libbenchmark-dev, when installed) for the benchmarks, from Debian's
+# packages, never downloaded. A cross build cannot link the machine's
+# GoogleTest: it builds Debian's sources of it with the cross compiler.
 
 if(BUILD_TESTING)
   if(CMAKE_CROSSCOMPILING)

@@ -1,44 +1,48 @@
-# The setup every test run through the cross-compiling emulator depends on.
-# Included once by the top level, before the programs' tests are added.
+# The setup that every test run through the cross-compiling emulator needs.
+# With EMULATOR_SETUP_ARGS (the MinGW toolchain sets it, `wineboot --init`,
+# which makes the build folder's prefix, and WINE_SERVER), the test
+# emulator.setup sets up the CTest fixture "emulator"; with WINE_SERVER it
+# first starts one persistent wineserver, which emulator.cleanup stops, so
+# that the prefix's services start once for the run (scripts/WineServer.cmake).
 #
-# An emulator that must be prepared once gets the test emulator.setup,
-# which sets up the CTest fixture "emulator"; EMULATOR_FIXTURE then names
-# that fixture (it is empty otherwise), and add_golden_run and
-# add_unit_tests make their tests require it. For Wine the setup is
-# `wine wineboot --init`, which makes a fresh prefix in the build tree.
-#
-# Under Wine one persistent wineserver can serve the whole test run, so that
-# the prefix's services start once rather than for every test: with
-# WINE_SERVER set, emulator.setup starts that server before the setup and
-# emulator.cleanup stops it after the last test (see scripts/WineServer.cmake).
+# add_emulated_test(<name> COMMAND <command> <argument>...)
+# add_test() whose command runs the built programs: under an emulator it
+# requires the fixture, and a `cmake -P` command gets -DEMULATOR=<emulator,
+# its words joined by |> before its own arguments.
 
-set(EMULATOR_SETUP_ARGS "" CACHE STRING
-    "Arguments given to the cross-compiling emulator once, before any test.")
-set(WINE_SERVER "" CACHE STRING
-    "Command that runs the emulator's wineserver, with its environment.")
+function(add_emulated_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMMAND")
+  list(POP_FRONT arg_COMMAND command)
+  if(command STREQUAL CMAKE_COMMAND AND CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+    list(PREPEND arg_COMMAND "-DEMULATOR=${emulator}")
+  endif()
+  add_test(NAME "${name}" COMMAND "${command}" ${arg_COMMAND})
+  if(EMULATOR_FIXTURE)
+    set_property(TEST "${name}" APPEND PROPERTY FIXTURES_REQUIRED emulator)
+  endif()
+endfunction()
 
 set(EMULATOR_FIXTURE "")
 if(NOT (BUILD_TESTING AND CMAKE_CROSSCOMPILING_EMULATOR AND EMULATOR_SETUP_ARGS))
   return()
 endif()
-
+set(EMULATOR_FIXTURE emulator)
 if(WINE_SERVER)
   list(JOIN WINE_SERVER "|" wine_server)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" wine_setup)
   list(JOIN EMULATOR_SETUP_ARGS "|" setup_args)
-  string(APPEND wine_setup "|${setup_args}")
-  add_test(NAME emulator.setup
-           COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
-                   "-DSETUP=${wine_setup}" -DACTION=start
-                   -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
-  add_test(NAME emulator.cleanup
-           COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
-                   -DACTION=stop
-                   -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
+  foreach(name_action setup=start cleanup=stop)
+    string(REGEX MATCH "^(.*)=(.*)$" _ "${name_action}")
+    add_test(NAME emulator.${CMAKE_MATCH_1}
+             COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
+                     "-DSETUP=${wine_setup}|${setup_args}"
+                     -DACTION=${CMAKE_MATCH_2}
+                     -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
+  endforeach()
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)
 else()
   add_test(NAME emulator.setup
            COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${EMULATOR_SETUP_ARGS})
 endif()
 set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)
-set(EMULATOR_FIXTURE emulator)

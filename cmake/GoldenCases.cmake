@@ -1,13 +1,5 @@
 # Golden end-to-end cases: every folder under a case root is one run of the
-# real program, described by plain files:
-#   stdin            what is typed (optional; an empty input when absent)
-#   stdin-from       `folder`: standard input is a folder, whose reading
-#                    fails (optional, instead of stdin)
-#   expected.out     the exact bytes expected on standard output
-#   expected.err     the exact bytes expected on standard error
-#   expected.status  the expected exit status
-# Every other file in the folder (such as 3.txt) is copied into the fresh
-# working directory the program runs in.
+# real program (the files of a case: scripts/RunGoldenCase.cmake).
 
 set(GOLDEN_RUNNER "${PROJECT_SCRIPT_DIR}/RunGoldenCase.cmake")
 
@@ -42,11 +34,7 @@ set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")
-  set(runner_args "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}")
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
-    list(APPEND runner_args "-DEMULATOR=${emulator}")
-  endif()
+  set(runner_args "")
   if(WIN32)
     list(APPEND runner_args "-DLINE_END=CRLF")
     if(arg_WINDOWS_SUCCESS_SUFFIX)
@@ -57,18 +45,11 @@ function(add_golden_run test_name)
   if(arg_RUN_DIR)
     list(APPEND runner_args "-DRUN_DIR=${arg_RUN_DIR}")
   endif()
-  add_test(NAME "${test_name}"
-    COMMAND "${CMAKE_COMMAND}"
-      "-DPROGRAM=${arg_PROGRAM}"
-      "-DCASE_DIR=${arg_CASE_DIR}"
-      "-DWORK_DIR=${arg_WORK_DIR}"
-      ${runner_args}
-      -P "${GOLDEN_RUNNER}")
+  add_emulated_test("${test_name}"
+    COMMAND "${CMAKE_COMMAND}" "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}"
+      "-DPROGRAM=${arg_PROGRAM}" "-DCASE_DIR=${arg_CASE_DIR}"
+      "-DWORK_DIR=${arg_WORK_DIR}" ${runner_args} -P "${GOLDEN_RUNNER}")
   set_tests_properties("${test_name}" PROPERTIES LABELS "${arg_LABELS}")
-  if(EMULATOR_FIXTURE)
-    set_property(TEST "${test_name}" APPEND PROPERTY
-                 FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
-  endif()
 endfunction()
 
 # add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>])

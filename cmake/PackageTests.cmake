@@ -107,13 +107,8 @@ function(add_readme_check name)
 endfunction()
 
 if(WIN32)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(windows_name win32)
-  else()
-    set(windows_name win64)
-  endif()
   add_package_check(zip ZIP
-    PACKAGE_FILE "${PROJECT_NAME}-${PROJECT_VERSION}-${windows_name}.zip"
+    PACKAGE_FILE "${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
     EXPECTED pickfill.exe heapmenu.exe README.txt LICENSE.txt 3.txt
     CRLF_COPY "README.txt=${USER_README_MARKDOWN}"
               "LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")

@@ -70,9 +70,13 @@ if(WIN32)
   # without a top folder: unpacked by Windows' "Extract All" into a folder
   # named after the file, it holds the programs directly.
   set(CPACK_GENERATOR ZIP)
+  find_check_tool(ZIP_COMMAND zip PACKAGE zip
+    UNCHECKED "the ZIP's members keep the file system's order and owners")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR TGZ DEB)
+  find_check_tool(TAR_COMMAND tar PACKAGE tar VERSION_MATCHES "GNU tar"
+    UNCHECKED "the .tar.gz's members keep the file system's order and owners")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -101,7 +105,10 @@ include(CPack)
 # source-archive`; the release takes it from build/default). Only a git
 # checkout can make it.
 set(SOURCE_ARCHIVE_PREFIX "${PROJECT_NAME}-${PROJECT_VERSION}")
-find_program(GIT_COMMAND git)
+if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  find_check_tool(GIT_COMMAND git PACKAGE git
+    UNCHECKED "no source archive can be made")
+endif()
 if(GIT_COMMAND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
   set(SOURCE_ARCHIVE "${PROJECT_BINARY_DIR}/${SOURCE_ARCHIVE_PREFIX}.tar.gz")
   add_custom_target(source-archive

@@ -1,16 +1,8 @@
-# Compiled programs that do not depend on where or when they were built:
-# two builds of the same sources, in different folders and at different
-# times, give the same bytes. Included by the top level before any target.
-#
-# - The source and build folders' paths, wherever the compiler would write
-#   them (__FILE__, debug information), read as "." and "build"
-#   (-ffile-prefix-map; the later option wins for the build folder inside
-#   the source folder).
-# - The linker leaves a Windows program's time stamp (in the PE header) 0
-#   instead of writing the time of the link. The copies in the packages are
-#   stripped by CPack, and strip writes SOURCE_DATE_EPOCH there instead
-#   (see ReproduciblePackages.cmake).
-# The packages are taken care of by ReproduciblePackages.cmake.
+# Compiled programs that do not depend on where or when they were built: the
+# source and build folders read as "." and "build" wherever the compiler
+# would write them (the later option wins for a build folder inside the
+# source folder), and no link time in a Windows program's PE header. The
+# packages: ReproduciblePackages.cmake.
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   add_compile_options(

@@ -33,7 +33,8 @@ if(CMAKE_CROSSCOMPILING)
   return()
 endif()
 
-find_program(GIT_COMMAND git)
+find_check_tool(GIT_COMMAND git PACKAGE git
+  UNCHECKED "the source date is not tried on a checkout")
 add_test(NAME source-date
          COMMAND "${CMAKE_COMMAND}"
                  "-DSCRATCH=${PROJECT_BINARY_DIR}/source-date-cases"
@@ -41,7 +42,8 @@ add_test(NAME source-date
                  -P "${PROJECT_SCRIPT_DIR}/CheckSourceDate.cmake")
 set_tests_properties(source-date PROPERTIES LABELS package)
 
-find_program(BASH_COMMAND bash)
+find_check_tool(BASH_COMMAND bash PACKAGE bash
+  UNCHECKED "the emulator setup script is not tried")
 if(BASH_COMMAND)
   foreach(mode backports-source install-emulator)
     if(mode STREQUAL "backports-source")
@@ -75,19 +77,17 @@ if(SHELLCHECK_COMMAND)
 endif()
 
 # Hides the tools in a mount namespace of its own (util-linux's unshare).
-find_program(UNSHARE_COMMAND unshare)
+find_check_tool(UNSHARE_COMMAND unshare PACKAGE util-linux
+  UNCHECKED "configure is not tried without the checks' tools")
 if(UNSHARE_COMMAND AND BASH_COMMAND)
   add_test(NAME ci.require-checks
            COMMAND "${CMAKE_COMMAND}"
                    "-DHIDE=${PROJECT_SOURCE_DIR}/tests/tools/hide-programs.sh"
-                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   "-DTOOLS=${CHECK_TOOLS_FILE}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
                    "-DWORK_DIR=${PROJECT_BINARY_DIR}/require-checks"
                    "-DCXX=${CMAKE_CXX_COMPILER}" "-DGENERATOR=${CMAKE_GENERATOR}"
                    -P "${PROJECT_SCRIPT_DIR}/CheckRequiredTools.cmake")
   set_tests_properties(ci.require-checks PROPERTIES LABELS ci)
-else()
-  message(STATUS "unshare not found: configure is not tried without the "
-                 "checks' tools")
 endif()
 
 add_test(NAME ci.program-sources

@@ -11,23 +11,20 @@
 # case's inputs and checks that the terminal got each SHOWN text and no
 # NOT_SHOWN text (ASCII with \xHH escapes). ENVIRONMENT sets variables for
 # the run (such as LANG=... with LC_ALL= and LC_CTYPE= empty). PIPE puts a
-# pipe between the
-# program's standard output and the terminal.
+# pipe between the program's standard output and the terminal.
 
-find_program(SCRIPT_COMMAND script)
+if(BUILD_TESTING)
+  find_check_tool(SCRIPT_COMMAND script PACKAGE bsdutils
+    UNCHECKED "the runs at a terminal (label pty) are left out")
+endif()
 
 function(add_terminal_test test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PIPE"
     "PROGRAM;CASE_DIR;LOCALE" "SHOWN;NOT_SHOWN;ENVIRONMENT;ARGS;LABELS")
   if(NOT SCRIPT_COMMAND)
-    message(STATUS "script not found: ${test_name} is left out")
     return()
   endif()
-  set(runner_args "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}")
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
-    list(APPEND runner_args "-DEMULATOR=${emulator}")
-  endif()
+  set(runner_args "")
   if(arg_LOCALE)
     list(APPEND runner_args "-DLOCALE=${arg_LOCALE}")
   endif()
@@ -43,21 +40,15 @@ function(add_terminal_test test_name)
     list(APPEND runner_args "-DARGS=${args}")
   endif()
   list(JOIN arg_SHOWN "|" shown)
-  list(APPEND runner_args "-DSHOWN=${shown}")
   if(arg_NOT_SHOWN)
     list(JOIN arg_NOT_SHOWN "|" not_shown)
     list(APPEND runner_args "-DNOT_SHOWN=${not_shown}")
   endif()
-  add_test(NAME "${test_name}"
-    COMMAND "${CMAKE_COMMAND}"
-      "-DPROGRAM=${arg_PROGRAM}"
-      "-DCASE_DIR=${arg_CASE_DIR}"
+  add_emulated_test("${test_name}"
+    COMMAND "${CMAKE_COMMAND}" "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}"
+      "-DPROGRAM=${arg_PROGRAM}" "-DCASE_DIR=${arg_CASE_DIR}"
       "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/terminal/${test_name}"
-      ${runner_args}
+      ${runner_args} "-DSHOWN=${shown}"
       -P "${PROJECT_SCRIPT_DIR}/RunAtTerminal.cmake")
   set_tests_properties("${test_name}" PROPERTIES LABELS "pty;${arg_LABELS}")
-  if(EMULATOR_FIXTURE)
-    set_property(TEST "${test_name}" APPEND PROPERTY
-                 FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
-  endif()
 endfunction()

@@ -1,21 +1,16 @@
 # add_unit_tests(<test-target> <program> [LABEL <kind>])
 # Registers a GoogleTest binary with CTest, labelled <kind> ("unit" unless
-# given) and <program>. Natively every test case becomes its own CTest test.
-# Under an emulator every start of a program is slow, so the binary runs
-# once, as one test.
+# given) and <program>: natively each test case as its own CTest test; under
+# an emulator, where every program start is slow, the binary as one test.
 function(add_unit_tests target program)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL" "")
-  set(kind unit)
+  set(labels "unit;${program}")
   if(arg_LABEL)
-    set(kind "${arg_LABEL}")
+    set(labels "${arg_LABEL};${program}")
   endif()
   if(CMAKE_CROSSCOMPILING)
-    add_test(NAME "${target}" COMMAND "${target}")
-    set_tests_properties("${target}" PROPERTIES LABELS "${kind};${program}")
-    if(EMULATOR_FIXTURE)
-      set_tests_properties("${target}" PROPERTIES
-                           FIXTURES_REQUIRED "${EMULATOR_FIXTURE}")
-    endif()
+    add_emulated_test("${target}" COMMAND "${target}")
+    set_tests_properties("${target}" PROPERTIES LABELS "${labels}")
     label_smoke_test("${target}")
     return()
   endif()
@@ -25,7 +20,6 @@ function(add_unit_tests target program)
   # list value, which would leave the tests with the first label only.
   set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
   file(WRITE "${label_script}"
-       "set_tests_properties(\${${target}_cases} "
-       "PROPERTIES LABELS \"${kind};${program}\")\n")
+       "set_tests_properties(\${${target}_cases} PROPERTIES LABELS \"${labels}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()

@@ -1,31 +1,17 @@
-# Version information and an application manifest inside each Windows
-# program, compiled by the toolchain's resource compiler (windres with
-# MinGW-w64, CMAKE_RC_COMPILER):
-#   version information  what Explorer shows under Properties, Details: the
-#                        product name, a one-line description of the
-#                        program, file and product version (the project's),
-#                        the original file name and the copyright line;
-#   manifest             the program runs with the rights of whoever starts
-#                        it (asInvoker: Windows never offers to elevate it)
-#                        and names the Windows versions it is made for,
-#                        Vista to 10 and 11, so that Windows applies none of
-#                        its compatibility guesses for older programs. It
-#                        names no code page: the programs read and write
-#                        bytes as before.
-# The texts come from cmake/windows/program.rc.in and program.manifest.in.
-# Included by the top level before the programs are defined, since the
-# resource language must be enabled first; add_windows_resources() is called
-# for each program after. Other builds get nothing.
+# add_windows_resources(<program-target> <description>)
+# Compiles version information (what Explorer shows under Properties,
+# Details: product, the one-line <description>, version, file name and
+# LICENSE's copyright line) and an application manifest (asInvoker, the
+# Windows versions Vista to 11, no code page) into a Windows program, from
+# cmake/windows/program.rc.in and program.manifest.in. Other builds get
+# nothing. Included before the programs: the resource language comes first.
 
 if(WIN32)
   enable_language(RC)
 endif()
+file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" PROJECT_COPYRIGHT
+     REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
 
-set(WINDOWS_COPYRIGHT "Copyright (c) 2026 The pickfill-heapmenu authors")
-
-# add_windows_resources(<program-target> <description>)
-# Compiles the version information and the manifest of <program-target>,
-# with the one-line <description>, into it.
 function(add_windows_resources target description)
   if(NOT WIN32)
     return()
@@ -41,14 +27,10 @@ function(add_windows_resources target description)
   endforeach()
   list(JOIN numbers "," version_numbers)
   list(JOIN numbers "." version_dotted)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(manifest_architecture x86)
-  else()
-    set(manifest_architecture amd64)
-  endif()
+  set(manifest_architecture "${WINDOWS_ARCHITECTURE}")
   # A quote in a resource script's string is written twice.
   string(REPLACE "\"" "\"\"" rc_description "${description}")
-  string(REPLACE "\"" "\"\"" rc_copyright "${WINDOWS_COPYRIGHT}")
+  string(REPLACE "\"" "\"\"" rc_copyright "${PROJECT_COPYRIGHT}")
   set(xml_description "${description}")
   foreach(pair "&;&amp;" "<;&lt;" ">;&gt;")
     list(GET pair 0 from)
@@ -63,9 +45,9 @@ function(add_windows_resources target description)
                  "${manifest}" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/windows/program.rc.in"
                  "${script}" @ONLY)
-  # A library of its own, so that the program's compiler options (warnings
-  # and the like) never reach the resource compiler. The resource compiler
-  # does not tell that the script reads the manifest.
+  # A library of its own, so that the program's compiler options never
+  # reach the resource compiler, which does not tell that the script reads
+  # the manifest.
   add_library(${target}_resources OBJECT "${script}")
   set_source_files_properties("${script}" PROPERTIES
                               OBJECT_DEPENDS "${manifest}")

@@ -1,32 +1,33 @@
-# Configures the project anew, twice, with the tools of the optional checks
-# hidden (tests/tools/hide-programs.sh):
+# Configures the project anew, twice, with every tool that this build's
+# checks looked up hidden (TOOLS: the file CheckTools.cmake writes, a line
+# "<program> <package>" each; tests/tools/hide-programs.sh hides them):
 #   - PROJECT_REQUIRE_CHECKS off: configure must pass, the newcomer's first
 #     build, noting each missing tool with "-- <tool> not found: ...";
 #   - on: configure must fail, naming each missing tool and the Debian
 #     package to install, and generate nothing.
 #
-#   cmake -DHIDE=<hide-programs.sh> -DSOURCE_DIR=<tree> -DWORK_DIR=<dir>
-#         -DCXX=<compiler> -DGENERATOR=<generator> -P CheckRequiredTools.cmake
+#   cmake -DHIDE=<hide-programs.sh> -DTOOLS=<check-tools.txt>
+#         -DSOURCE_DIR=<tree> -DWORK_DIR=<dir> -DCXX=<compiler>
+#         -DGENERATOR=<generator> -P CheckRequiredTools.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required HIDE SOURCE_DIR WORK_DIR CXX GENERATOR)
+foreach(required HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "CheckRequiredTools.cmake needs -D${required}=...")
   endif()
 endforeach()
 
-# Each tool of a native build's checks, and the Debian package it is in.
-set(tools pandoc groff dpkg dpkg-deb dpkg-shlibdeps lintian hardening-check
-          shellcheck)
-set(package_pandoc pandoc)
-set(package_groff groff-base)
-set(package_dpkg dpkg)
-set(package_dpkg-deb dpkg)
-set(package_dpkg-shlibdeps dpkg-dev)
-set(package_lintian lintian)
-set(package_hardening-check devscripts)
-set(package_shellcheck shellcheck)
+file(STRINGS "${TOOLS}" lines)
+set(tools "")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^([^ ]+) ([^ ]+)$" _ "${line}")
+  list(APPEND tools "${CMAKE_MATCH_1}")
+  set(package_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+if(NOT tools)
+  message(FATAL_ERROR "${TOOLS} names no tool")
+endif()
 
 set(failures "")
 foreach(require OFF ON)

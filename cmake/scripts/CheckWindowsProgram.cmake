@@ -12,7 +12,8 @@
 # nothing of the compiler's libssp is in the program.
 #
 #   cmake -DOBJDUMP=<objdump> -DPROGRAM=<exe> -DFORMAT=<pei-i386|pei-x86-64>
-#         [-DNM=<nm> -DPROTECTED=<regex> -DWORK_DIR=<scratch>]
+#         [-DNM=<nm> -DPROTECTED=<regex> -DSYMBOL_PREFIX=<_ or nothing>
+#          -DWORK_DIR=<scratch>]
 #         -P CheckWindowsProgram.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -39,12 +40,11 @@ if(NOT headers MATCHES "Subsystem[ \t]+0+3[ \t]")
   message(FATAL_ERROR "${PROGRAM} is not a console program")
 endif()
 
-# The protections the loader applies: a randomised base address, data that
-# cannot run, and on 64-bit Windows the whole 64-bit address space.
-set(protections DYNAMIC_BASE NX_COMPAT)
-if(FORMAT STREQUAL "pei-x86-64")
-  list(APPEND protections HIGH_ENTROPY_VA)
-endif()
+# The protections the loader applies, by format: a randomised base address,
+# data that cannot run, and in a PE32+ program the whole 64-bit space.
+set(protections_pei-i386 DYNAMIC_BASE NX_COMPAT)
+set(protections_pei-x86-64 DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA)
+set(protections ${protections_${FORMAT}})
 if(NOT headers MATCHES "\nDllCharacteristics[ \t]+[0-9a-fA-F]+\n(([ \t]+[A-Z_]+\n)*)")
   message(FATAL_ERROR "${PROGRAM} shows no DllCharacteristics")
 endif()
@@ -71,18 +71,13 @@ message(STATUS "${PROGRAM}: ${FORMAT} console program,${characteristics}"
 if(NOT DEFINED NM)
   return()
 endif()
-foreach(required PROTECTED WORK_DIR)
+foreach(required PROTECTED SYMBOL_PREFIX WORK_DIR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "CheckWindowsProgram.cmake needs -D${required}=... with NM")
   endif()
 endforeach()
 
-# 32-bit Windows symbols carry one more leading underscore than the C name.
-if(FORMAT STREQUAL "pei-i386")
-  set(u "_")
-else()
-  set(u "")
-endif()
+set(u "${SYMBOL_PREFIX}")
 
 execute_process(COMMAND "${NM}" "${PROGRAM}"
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE status)

@@ -8,7 +8,7 @@
 #                        starts with the program's name; FileVersion and
 #                        ProductVersion the version; OriginalFilename the
 #                        program's file name, InternalName its name;
-#                        LegalCopyright the project's copyright line;
+#                        LegalCopyright COPYRIGHT;
 #   manifest             one, resource 1 of type 24 (the one Windows reads
 #                        when it starts a program), for the program's
 #                        processor; it asks for the rights of whoever starts
@@ -18,29 +18,25 @@
 #                        reads or writes bytes.
 #
 #   cmake -DWINDRES=<windres> -DPROGRAM=<exe> -DVERSION=<version>
-#         -DFORMAT=<pei-i386|pei-x86-64> -P CheckWindowsResources.cmake
+#         -DARCHITECTURE=<x86|amd64> -DCOPYRIGHT=<line>
+#         -P CheckWindowsResources.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(required WINDRES PROGRAM VERSION FORMAT)
+foreach(required WINDRES PROGRAM VERSION ARCHITECTURE COPYRIGHT)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "CheckWindowsResources.cmake needs -D${required}=...")
   endif()
 endforeach()
 
 set(product "pickfill-heapmenu")
-set(copyright "Copyright (c) 2026 The pickfill-heapmenu authors")
 set(supported_os
   "{e2011457-1546-43c5-a5fe-008deee3d3f0}"  # Windows Vista
   "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"  # Windows 7
   "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"  # Windows 8
   "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"  # Windows 8.1
   "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") # Windows 10 and 11
-if(FORMAT STREQUAL "pei-i386")
-  set(architecture x86)
-else()
-  set(architecture amd64)
-endif()
+set(architecture "${ARCHITECTURE}")
 get_filename_component(file_name "${PROGRAM}" NAME)
 get_filename_component(name "${PROGRAM}" NAME_WE)
 string(REPLACE "." ";" numbers "${VERSION}")
@@ -108,7 +104,7 @@ else()
   endif()
   foreach(pair "ProductName=${product}" "FileVersion=${VERSION}"
                "ProductVersion=${VERSION}" "OriginalFilename=${file_name}"
-               "InternalName=${name}" "LegalCopyright=${copyright}")
+               "InternalName=${name}" "LegalCopyright=${COPYRIGHT}")
     string(REGEX MATCH "^([^=]+)=(.*)$" _ "${pair}")
     if(NOT "${value_${CMAKE_MATCH_1}}" STREQUAL "${CMAKE_MATCH_2}")
       fail("${CMAKE_MATCH_1} is \"${value_${CMAKE_MATCH_1}}\", not \"${CMAKE_MATCH_2}\"")

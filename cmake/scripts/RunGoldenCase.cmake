@@ -1,5 +1,14 @@
 # Runs one golden case and compares the program's standard output, standard
-# error and exit status with the case's expectations, byte for byte.
+# error and exit status with the case's expectations, byte for byte. A case
+# is a folder of plain files:
+#   stdin            what is typed (optional; an empty input when absent)
+#   stdin-from       `folder`: standard input is a folder, whose reading
+#                    fails (instead of stdin)
+#   expected.out     the exact bytes expected on standard output
+#   expected.err     the exact bytes expected on standard error
+#   expected.status  the expected exit status
+#   args, stdout-to, no-pause   see below
+# Every other file or folder (such as 3.txt) is an input of the program.
 #
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch>
 #         [-DEMULATOR=<cmd|arg|...>] [-DLINE_END=CRLF]

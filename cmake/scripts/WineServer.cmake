@@ -1,22 +1,16 @@
-# Starts or stops one persistent wineserver for a test run, so that a Wine
-# prefix's services start once and serve every test instead of starting
-# anew for each. Where 32-bit Wine runs under a CPU emulator that turns
-# about 4 s per program run into under 1 s.
+# Starts or stops the one persistent wineserver of a test run, so that the
+# Wine prefix's services start once rather than for every test (under a CPU
+# emulator, about 4 s per program run becomes under 1 s).
 #
-#   cmake "-DWINESERVER=<cmd|arg|...>" "-DSETUP=<cmd|arg|...>" -DACTION=start
-#         -P WineServer.cmake
-#   cmake "-DWINESERVER=<cmd|arg|...>" -DACTION=stop -P WineServer.cmake
+#   cmake -DWINESERVER=<cmd|arg|...> -DACTION=start|stop
+#         [-DSETUP=<cmd|arg|...>] -P WineServer.cmake
 #
-# WINESERVER is the command that runs the prefix's wineserver, with its
-# environment, for example /usr/bin/env|WINEPREFIX=/some/prefix|wineserver.
-# start: ends a server that an interrupted earlier run may have left for
-# the prefix, starts one that stays until it is stopped (-p), then runs
-# SETUP (such as wine wineboot --init), which makes or updates the prefix
-# and starts its services. The server and the services stay in the
-# background holding the output they were given, so both write to
-# <prefix>.wineserver.log: no pipe of CTest's then waits for them to end.
-# stop: ends the server and the services; it writes the prefix's registry
-# out as it goes.
+# WINESERVER runs the prefix's wineserver with its environment, WINEPREFIX=
+# among it. start ends a server left by an interrupted run, starts one that
+# stays (-p), then runs SETUP (wine wineboot --init), which makes or updates
+# the prefix and starts its services; both write to <prefix>.wineserver.log,
+# so no pipe of CTest's waits for them. stop ends them, and the registry is
+# written out.
 
 cmake_minimum_required(VERSION 3.25)
 

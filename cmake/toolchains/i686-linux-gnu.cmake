@@ -8,14 +8,8 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Static programs need no i386 C library on the machine that runs them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(FIND_ROOT /usr/i686-linux-gnu)
+include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 
 # The emulator runs every test program directly, so the tests do not depend
 # on how (or whether) the kernel hands i386 files on.

@@ -1,18 +1,23 @@
 # Shared part of the MinGW-w64 cross builds for Windows consoles, with
 # Debian's compilers (the posix thread model). The including toolchain file
-# sets MINGW_TRIPLET and CMAKE_SYSTEM_PROCESSOR first.
+# sets MINGW_TRIPLET, CMAKE_SYSTEM_PROCESSOR, the WINDOWS_* facts of its
+# architecture and WINE_LOADER first.
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER "${MINGW_TRIPLET}-gcc-posix")
 set(CMAKE_CXX_COMPILER "${MINGW_TRIPLET}-g++-posix")
 set(CMAKE_RC_COMPILER "${MINGW_TRIPLET}-windres")
+set(FIND_ROOT "/usr/${MINGW_TRIPLET}")
+include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 
-set(CMAKE_FIND_ROOT_PATH "/usr/${MINGW_TRIPLET}")
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The compiler's own runtime goes into the program, so a bare Windows
-# needs no extra DLLs to run it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The tests run under Wine, each build folder with a Wine prefix of its
+# own, served by one wineserver for the whole run (EmulatorFixture.cmake).
+set(wine_env /usr/bin/env LC_ALL=C.UTF-8
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_env} WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= "/usr/lib/wine/${WINE_LOADER}"
+    CACHE STRING "Runs a Windows program of this build.")
+set(EMULATOR_SETUP_ARGS wineboot --init CACHE STRING
+    "Arguments given to the cross-compiling emulator once, before any test.")
+set(WINE_SERVER ${wine_env} wineserver CACHE STRING
+    "Runs the wineserver of this build's Wine prefix.")
