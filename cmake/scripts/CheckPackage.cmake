@@ -151,8 +151,8 @@ if(KIND STREQUAL "DEB")
       fail("field ${CMAKE_MATCH_1}: expected \"${CMAKE_MATCH_2}\", got \"${got}\"")
     endif()
   endforeach()
-  # An empty Depends beside programs that load shared libraries is
-  # lintian's missing-dependency-on-libc (package.deb.lintian).
+  # An empty Depends beside programs that load shared libraries fails
+  # package.deb.lintian (undeclared-elf-prerequisites).
   execute_process(COMMAND dpkg-deb -f "${package}" Depends
                   OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE)
   # "a (>= 1), b | c" names a, b and c.
