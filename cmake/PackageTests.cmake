@@ -27,8 +27,7 @@ function(add_package_check name kind)
   set_tests_properties(package.${name} PROPERTIES
                        LABELS package FIXTURES_SETUP package.${name})
   if(NOT kind STREQUAL "install")
-    # CPack first brings the build tree up to date (its preinstall step):
-    # one such build at a time, even under ctest -j.
+    # CPack first builds the tree (preinstall): one at a time under -j.
     set_tests_properties(package.${name} PROPERTIES
                          RESOURCE_LOCK "${PROJECT_BINARY_DIR}")
   endif()
@@ -167,7 +166,8 @@ add_package_check(deb DEB
   DEB_FIELDS "Package=${PROJECT_NAME}" "Version=${PROJECT_VERSION}"
              "Architecture=${deb_architecture}"
              "Maintainer=${PACKAGE_MAINTAINER}"
-             "Section=misc" "Priority=optional"
+             "Section=${CPACK_DEBIAN_PACKAGE_SECTION}"
+             "Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}"
   DEB_DEPENDS ${deb_depends})
 add_readme_check(deb usr)
 set(deb_root "${PACKAGE_SCRATCH}/deb/root")

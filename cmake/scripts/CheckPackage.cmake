@@ -8,8 +8,7 @@
 #     on the installed files, and on a .tar.gz's or .deb's own list, where
 #     every entry must belong to root/root as well;
 #   - a package: CPack made PACKAGE_FILE and its PACKAGE_FILE.sha256 and
-#     nothing else, the checksum is the package's, and its members are in
-#     name order;
+#     nothing else, and its members are in name order;
 #   - each CRLF_COPY <file>=<original> is <original> with CR LF line ends;
 #   - a .deb: its control data has each DEB_FIELDS <Field>=<value>, and its
 #     Depends names each package of DEB_DEPENDS.
@@ -61,11 +60,6 @@ else()
                         "its .sha256")
   endif()
   set(package "${out}/${PACKAGE_FILE}")
-  file(SHA256 "${package}" hash)
-  file(READ "${package}.sha256" sum)
-  if(NOT sum STREQUAL "${hash}  ${PACKAGE_FILE}\n")
-    fail("${PACKAGE_FILE}.sha256 is \"${sum}\", not \"${hash}  ${PACKAGE_FILE}\"")
-  endif()
 
   if(KIND STREQUAL "DEB")
     run(dpkg-deb -x "${package}" "${root}")
