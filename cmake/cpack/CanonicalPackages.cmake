@@ -11,8 +11,8 @@
 #            the members and makes root their owner.
 # The files that zip and dpkg-deb read get the modes u=rwX,go=rX and the
 # time SOURCE_DATE_EPOCH first.
-# The tools are found at configure time (Packaging.cmake): without one,
-# configure said so and its package stays as CPack made it.
+# The tools are found at configure time (ReproduciblePackages.cmake):
+# without one, configure said so and its package stays as CPack made it.
 
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(staging "${CPACK_TEMPORARY_DIRECTORY}")
