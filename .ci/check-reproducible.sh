@@ -8,7 +8,7 @@
 # the other, the second with another umask (022, then 077), time zone and
 # locale. Then compares the SHA-256 of every delivered file of the two:
 # both programs of each preset, the .deb, the .tar.gz, both ZIPs and the
-# SHA256SUMS beside them (which `sha256sum -c` must accept in each folder),
+# .sha256 beside them (which `sha256sum -c` must accept in each folder),
 # the source archive, and every file of dist/. For a file that differs it
 # names the file and shows where: diffoscope's report when diffoscope is
 # installed, otherwise the first differing bytes of both and, for an
@@ -78,7 +78,7 @@ delivered() {
     find pickfill heapmenu -maxdepth 1 -type f \( -name pickfill \
       -o -name heapmenu -o -name pickfill.exe -o -name heapmenu.exe \)
     find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
-      -o -name '*.zip' -o -name SHA256SUMS \) -printf '%P\n'
+      -o -name '*.zip' -o -name '*.sha256' \) -printf '%P\n'
   ) | LC_ALL=C sort
 }
 
@@ -103,7 +103,7 @@ build() {
         >"$dir.$preset.log" 2>&1
       cmake --build --preset "$preset" -j 2 >>"$dir.$preset.log" 2>&1
       cpack --preset "$preset" >>"$dir.$preset.log" 2>&1
-      (cd "build/$preset" && sha256sum --quiet -c SHA256SUMS)
+      (cd "build/$preset" && sha256sum --quiet -c -- *.sha256)
     done
     bash .ci/release.sh --from-builds >"$dir.release.log" 2>&1
   )

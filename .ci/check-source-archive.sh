@@ -15,7 +15,7 @@
 # with --compare-with <build folder> (a build of the git checkout of the
 # same commit with the default preset, its packages made by
 # `cpack --preset default`) compares both programs and the packages, and
-# their SHA256SUMS, with that folder's: they must be the same bytes.
+# their .sha256, with that folder's: they must be the same bytes.
 #
 #   bash .ci/check-source-archive.sh <archive.tar.gz>
 #                                    [--compare-with <build folder>] [--keep]
@@ -177,15 +177,16 @@ echo "== the packages of the archive's build, with every tool"
   cd "$tree"
   env -u SOURCE_DATE_EPOCH cmake --preset default >"$work/package.log" 2>&1
   env -u SOURCE_DATE_EPOCH cpack --preset default >>"$work/package.log" 2>&1
-  cd build/default && sha256sum -c SHA256SUMS
+  cd build/default && sha256sum -c -- *.sha256
 ) || { keep=1; tail -n 30 "$work/package.log"; exit 1; }
 took "the archive build's packages" "$start"
 
 if [[ -n $compare_with ]]; then
   echo "== the archive's build and $compare_with"
   status=0
-  mapfile -t packages < <(awk '{ print $2 }' "$tree/build/default/SHA256SUMS")
-  for file in pickfill/pickfill heapmenu/heapmenu SHA256SUMS "${packages[@]}"; do
+  mapfile -t packages < <(cd "$tree/build/default" && ls -- *.sha256 &&
+                          cut -d' ' -f3- -- *.sha256)
+  for file in pickfill/pickfill heapmenu/heapmenu "${packages[@]}"; do
     if cmp -s "$tree/build/default/$file" "$compare_with/$file"; then
       echo "same       $(sha256sum <"$compare_with/$file" | cut -c1-16)  $file"
     else

@@ -1,36 +1,23 @@
-# The hardening the project's programs are built with, set here and nowhere
-# else. Native programs get the compile and link flags that Debian's
-# dpkg-buildflags gives for packages (hardening=+all, with the stack clash
-# and control flow protection it adds on amd64 from Debian 13 on).
-# Included once by the top level, before any target; the options apply to
-# every target defined after it, so the tests and benchmarks run the same
-# code that ships.
+# The hardening of the project's programs, set here and nowhere else, for
+# every target defined after it, so that tests and benchmarks run the code
+# that ships. Native programs get what Debian's dpkg-buildflags gives
+# packages (hardening=+all): -fstack-protector-strong, _FORTIFY_SOURCE=2
+# (optimised builds only: without optimisation it does nothing),
+# -fstack-clash-protection and -fcf-protection where the compiler has
+# them, -Werror=format-security, PIE, -z relro, -z now; PackageTests.cmake
+# reads them back with hardening-check.
 #
-#   -fstack-protector-strong     a canary in every function with a buffer
-#   -D_FORTIFY_SOURCE=2          checked variants of the C library's string
-#                                and memory functions (optimised builds only:
-#                                without optimisation it does nothing)
-#   -fstack-clash-protection     large stack frames touched page by page
-#   -fcf-protection              CET branch and return markers (x86 only)
-#   -Wformat -Werror=format-security
-#   PIE, -z relro, -z now        a randomised program whose relocations are
-#                                all resolved at start and then read-only
+# Windows programs (MinGW-w64): --dynamicbase, --nxcompat, --high-entropy-va
+# on 64-bit, and -fstack-protector-strong with the guard and failure
+# handler of platform/stack_protector.cpp instead of libssp, which would
+# import ADVAPI32.dll to seed its guard. The flag is a compile option only,
+# so the driver never links libssp; every later target links
+# stack_protector, whose entry point sets the guard before any protected
+# code runs. WindowsProgramChecks.cmake reads it all back.
 #
-# Windows programs (the MinGW-w64 builds): a randomised base address
-# (--dynamicbase, with the relocations it needs), data that cannot run
-# (--nxcompat) and, on 64-bit Windows, addresses from the whole 64-bit space
-# (--high-entropy-va); and -fstack-protector-strong, with the guard and the
-# failure handler of platform/stack_protector.cpp instead of the compiler's
-# libssp, which seeds its guard through ADVAPI32.dll, an import the programs
-# otherwise do without. Every target defined later links that runtime
-# (stack_protector, whose entry point sets the guard before any protected
-# code runs); the flag is a compile option only, so the compiler driver
-# never adds libssp to a link. WindowsProgramChecks.cmake reads all of it
-# back.
-#
-# Left alone: the 32-bit Linux build under qemu keeps its own static flags,
-# and builds that turn PROJECT_HARDENING off, such as the sanitizer and fuzz
-# builds, whose instrumentation does the same checks more strictly.
+# Left alone: the 32-bit Linux build under qemu (static, its own flags),
+# and builds with PROJECT_HARDENING off, such as the sanitizer and fuzz
+# builds, whose instrumentation checks the same more strictly.
 
 option(PROJECT_HARDENING
        "Build the programs with the hardening flags of Debian packages." ON)

@@ -1,22 +1,12 @@
 # What is installed and packaged: the two programs, the users' README, the
-# licence and the bundled example 3.txt, and on Linux the manual pages and
-# the change log; never the tests, benchmarks, fuzz targets or the static
-# libraries the programs are built from. The documents come from
-# Documentation.cmake. At the end: the source archive of a git checkout.
-#
-# Elsewhere the GNU layout (bin/, share/man/man1/, share/doc/<project>/),
-# packaged by CPack as a .tar.gz and a .deb; the licence is the Debian
-# copyright file, the manual pages and the change log are compressed as
-# Debian asks, and the example is share/doc/<project>/examples/3.txt. A
-# Windows build installs one flat folder, the way its ZIP unpacks:
-# pickfill.exe, heapmenu.exe, README.txt and LICENSE.txt (with CR LF line
-# ends, which every Windows editor shows well) and 3.txt beside the
-# programs, so that a double click on pickfill.exe, which runs it in its own
-# folder, prints the worked example's report.
+# licence and the example 3.txt, and on Linux the manual pages and the
+# change log (all from Documentation.cmake), in the GNU layout, packed as a
+# .tar.gz and a .deb. A Windows build installs one flat folder, the way its
+# ZIP unpacks: the programs, README.txt and LICENSE.txt (CR LF) and 3.txt
+# beside them, so that a double click on pickfill.exe prints the example's
+# report. At the end: the source archive of a git checkout.
 
-# Packages that rebuild byte for byte, and their SHA256SUMS.
 include(ReproduciblePackages)
-
 include(GNUInstallDirs)
 if(WIN32)
   set(PROGRAM_INSTALL_DIR .)
@@ -38,9 +28,8 @@ else()
   install(FILES "${DEBIAN_COPYRIGHT}" "${CHANGELOG_GZ}"
           DESTINATION "${DOC_INSTALL_DIR}")
   install(FILES ${MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  # lintian's overrides, each with its reason, belong to a system package:
-  # installed only into /usr, as the .deb's files are (CPack installs them
-  # there under DESTDIR), never into a folder of the user's or the .tar.gz.
+  # lintian's overrides belong to the .deb alone, whose files CPack
+  # installs into /usr (under DESTDIR).
   set(lintian_overrides "${PROJECT_SOURCE_DIR}/cmake/lintian-overrides")
   install(CODE "
     if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
@@ -66,24 +55,17 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)
-  # pickfill-heapmenu-<version>-win32.zip (win64 for the 64-bit build),
-  # without a top folder: unpacked by Windows' "Extract All" into a folder
-  # named after the file, it holds the programs directly.
+  # No top folder: "Extract All" unpacks into a folder named after the file.
   set(CPACK_GENERATOR ZIP)
-  find_check_tool(ZIP_COMMAND zip PACKAGE zip
-    UNCHECKED "the ZIP's members keep the file system's order and owners")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR TGZ DEB)
-  find_check_tool(TAR_COMMAND tar PACKAGE tar VERSION_MATCHES "GNU tar"
-    UNCHECKED "the .tar.gz's members keep the file system's order and owners")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The C and C++ runtime the programs link against, with the versions
-  # their symbols need, as the Debian tools compute them. A cross build
-  # (the 32-bit linux-x86 preset) links its programs statically for another
-  # architecture: its package is for that architecture and needs nothing.
+  # Depends as dpkg-shlibdeps computes it. A cross build (linux-x86) links
+  # its programs statically: its package is for that architecture and
+  # needs nothing.
   if(CMAKE_CROSSCOMPILING)
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
       set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
@@ -99,15 +81,13 @@ endif()
 
 include(CPack)
 
-# The source archive, <name>-<version>.tar.gz: the tracked files of the
-# checkout's last commit under <name>-<version>/, made reproducibly by
-# scripts/SourceArchive.cmake (`cmake --build <build> --target
-# source-archive`; the release takes it from build/default). Only a git
-# checkout can make it.
+# The source archive <name>-<version>.tar.gz of the last commit
+# (scripts/SourceArchive.cmake): `cmake --build <build> --target
+# source-archive` in a git checkout.
 set(SOURCE_ARCHIVE_PREFIX "${PROJECT_NAME}-${PROJECT_VERSION}")
 if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
   find_check_tool(GIT_COMMAND git PACKAGE git
-    UNCHECKED "no source archive can be made")
+    UNCHECKED "the source archive is neither made nor checked")
 endif()
 if(GIT_COMMAND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
   set(SOURCE_ARCHIVE "${PROJECT_BINARY_DIR}/${SOURCE_ARCHIVE_PREFIX}.tar.gz")

@@ -1,183 +1,67 @@
-# Run by CPack after it has made a package and before it copies it into the
-# output folder (CPACK_POST_BUILD_SCRIPTS; see ReproduciblePackages.cmake).
-#
-# Makes each package's bytes depend on nothing but the staged files, which
-# NormalizeStaging.cmake prepared, and SOURCE_DATE_EPOCH:
-#   .tar.gz  written anew by GNU tar from the staged files: exactly the
-#            members CPack packed, in name order, owned by root (0/0), with
-#            the time SOURCE_DATE_EPOCH, in the GNU format, compressed by
-#            `gzip -9n` (no file name or time in the gzip header);
-#   .zip     written anew by Info-ZIP's zip: the same members in name
-#            order, without the extra fields that would hold the builder's
-#            user and group ids and the times once more (-X); the DOS times
-#            it stores are the files' times in UTC;
-#   .deb     its ar container written anew around the same three members,
-#            each owned by root with mode 0644 and the time
-#            SOURCE_DATE_EPOCH (CPack gives them whatever mode the umask
-#            leaves); CPack already writes their contents in name order.
-# Any other package stays as CPack made it. Without GNU tar or zip the
-# .tar.gz or .zip stays as CPack made it too, with a warning: then its
-# member order follows the file system, and its owner is the builder.
+# Run by CPack after it has made the packages and before it copies them and
+# their .sha256 into the output folder (CPACK_POST_BUILD_SCRIPTS). Writes
+# each package anew with its own tool, so that its bytes depend on the
+# staged files and SOURCE_DATE_EPOCH (ProjectConfig.cmake) alone, not on the
+# folder, umask, time zone, locale or the file system's order:
+#   .tar.gz  GNU tar, members in name order, owned by root, modes u=rwX,go=rX,
+#            times SOURCE_DATE_EPOCH; `gzip -9n` leaves out name and time;
+#   .zip     zip -X (no owners, no extra times) from the sorted member list,
+#            the files' times stored as UTC;
+#   .deb     unpacked by dpkg-deb -R and built again by dpkg-deb, which sorts
+#            the members and makes root their owner.
+# The files that zip and dpkg-deb read get the modes u=rwX,go=rX and the
+# time SOURCE_DATE_EPOCH first.
+# The tools are found at configure time (ReproduciblePackages.cmake):
+# without one, configure said so and its package stays as CPack made it.
 
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(NOT epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set for the packages")
-endif()
+set(staging "${CPACK_TEMPORARY_DIRECTORY}")
 set(scratch "${CPACK_TOPLEVEL_DIRECTORY}/canonical")
 
-include("${CMAKE_CURRENT_LIST_DIR}/../scripts/RunCommand.cmake")
-
-# Sets <out_var> to the names of the members of <archive>, in the order the
-# archive holds them; folders end in a slash.
-function(archive_members archive out_var)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${archive}"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE listing)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot list ${archive}")
-  endif()
-  # Such names would not survive as elements of a CMake list.
-  if(listing MATCHES "[][;]")
-    message(FATAL_ERROR "${archive} holds a name with ; [ or ]")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" members "${listing}")
-  set(${out_var} "${members}" PARENT_SCOPE)
-endfunction()
-
-# Sets <out_var> to the folder the archive's member names are relative to:
-# the staging folder, or the folder above it when CPack put the package's
-# top folder into the archive.
-function(member_root members out_var)
-  foreach(root IN ITEMS "${CPACK_TEMPORARY_DIRECTORY}"
-                        "${CPACK_TOPLEVEL_DIRECTORY}")
-    set(found TRUE)
-    foreach(member IN LISTS members)
-      if(NOT EXISTS "${root}/${member}")
-        set(found FALSE)
-        break()
-      endif()
-    endforeach()
-    if(found)
-      set(${out_var} "${root}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "the packed files are not in ${CPACK_TEMPORARY_DIRECTORY}")
-endfunction()
-
-# Writes the member names of <package>, sorted, one a line, into
-# <list_file>, and sets <root_var> to the folder they are relative to.
-function(sorted_member_list package list_file root_var)
-  archive_members("${package}" members)
-  member_root("${members}" root)
-  list(SORT members)
-  list(JOIN members "\n" text)
-  file(WRITE "${list_file}" "${text}\n")
-  set(${root_var} "${root}" PARENT_SCOPE)
-endfunction()
-
-function(canonical_tar_gz package)
-  execute_process(COMMAND tar --version OUTPUT_VARIABLE version
-                  RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0 OR NOT version MATCHES "GNU tar")
-    message(WARNING "GNU tar not found: ${package} keeps the member order "
-                    "of the file system and the builder as its owner")
-    return()
-  endif()
-  set(list_file "${scratch}/members")
-  sorted_member_list("${package}" "${list_file}" root)
-  execute_process(
-    COMMAND tar --create --file=- --format=gnu --no-recursion
-                --owner=root:0 --group=root:0 "--mtime=@${epoch}"
-                "--directory=${root}" --verbatim-files-from
-                "--files-from=${list_file}"
-    COMMAND gzip -9n
-    OUTPUT_FILE "${scratch}/package"
-    RESULTS_VARIABLE statuses ERROR_VARIABLE errors)
-  if(NOT statuses STREQUAL "0;0")
-    message(FATAL_ERROR "cannot write ${package} anew (${statuses}):\n${errors}")
-  endif()
-  file(RENAME "${scratch}/package" "${package}")
-endfunction()
-
-function(canonical_zip package)
-  find_program(ZIP_COMMAND zip)
-  if(NOT ZIP_COMMAND)
-    message(WARNING "zip not found (Debian: apt-get install zip): ${package} "
-                    "keeps the member order of the file system, the "
-                    "builder's user and group ids and DOS times in the "
-                    "build's time zone")
-    return()
-  endif()
-  set(list_file "${scratch}/members")
-  sorted_member_list("${package}" "${list_file}" root)
-  set(new "${scratch}/package.zip")
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC0
-            "${ZIP_COMMAND}" -X -9 -q "${new}" -@
-    INPUT_FILE "${list_file}" WORKING_DIRECTORY "${root}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot write ${package} anew (${status}):\n${output}")
-  endif()
-  file(RENAME "${new}" "${package}")
-endfunction()
-
-# <text> padded with blanks to <width> characters, for an ar header.
-function(ar_field text width out_var)
-  string(LENGTH "${text}" length)
-  if(length GREATER width)
-    message(FATAL_ERROR "\"${text}\" does not fit an ar header field of ${width}")
-  endif()
-  math(EXPR blanks "${width} - ${length}")
-  string(REPEAT " " ${blanks} padding)
-  set(${out_var} "${text}${padding}" PARENT_SCOPE)
-endfunction()
-
-function(canonical_deb package)
-  archive_members("${package}" members)
-  set(work "${scratch}/deb")
-  file(MAKE_DIRECTORY "${work}/members")
-  run("${CMAKE_COMMAND}" -E chdir "${work}/members"
-      "${CMAKE_COMMAND}" -E tar xf "${package}")
-  file(WRITE "${work}/magic" "!<arch>\n")
-  file(WRITE "${work}/padding" "\n")
-  set(parts "${work}/magic")
-  set(index 0)
-  foreach(member IN LISTS members)
-    set(file "${work}/members/${member}")
-    file(SIZE "${file}" size)
-    ar_field("${member}" 16 name)
-    ar_field("${epoch}" 12 time)
-    ar_field(0 6 owner)
-    ar_field(100644 8 mode)
-    ar_field("${size}" 10 length)
-    math(EXPR index "${index} + 1")
-    file(WRITE "${work}/header${index}"
-         "${name}${time}${owner}${owner}${mode}${length}`\n")
-    list(APPEND parts "${work}/header${index}" "${file}")
-    # Every member starts at an even offset.
-    math(EXPR odd "${size} % 2")
-    if(odd)
-      list(APPEND parts "${work}/padding")
-    endif()
-  endforeach()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${parts}
-                  OUTPUT_FILE "${work}/package" RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot write ${package} anew")
-  endif()
-  file(RENAME "${work}/package" "${package}")
+function(normalise dir)
+  execute_process(COMMAND find "${dir}" -exec chmod u=rwX,go=rX {} +
+                                        -exec touch -h -d "@${epoch}" {} +
+                  COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE_RECURSE "${scratch}")
   file(MAKE_DIRECTORY "${scratch}")
-  if(package MATCHES "\\.tar\\.gz$")
-    canonical_tar_gz("${package}")
-  elseif(package MATCHES "\\.zip$")
-    canonical_zip("${package}")
-  elseif(package MATCHES "\\.deb$")
-    canonical_deb("${package}")
+  if(package MATCHES "\\.tar\\.gz$" AND CPACK_REPRODUCIBLE_TAR)
+    # CPack packs the staging folder as the top folder (its default for a
+    # .tar.gz, CPACK_INCLUDE_TOPLEVEL_DIRECTORY).
+    cmake_path(GET staging FILENAME top)
+    cmake_path(GET staging PARENT_PATH parent)
+    execute_process(
+      COMMAND "${CPACK_REPRODUCIBLE_TAR}" -C "${parent}" --create --sort=name
+              --format=gnu --owner=root:0 --group=root:0 --mode=u=rwX,go=rX
+              "--mtime=@${epoch}" -- "${top}"
+      COMMAND gzip -9n
+      OUTPUT_FILE "${scratch}/package" COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME "${scratch}/package" "${package}")
+  elseif(package MATCHES "\\.zip$" AND CPACK_REPRODUCIBLE_ZIP)
+    file(GLOB_RECURSE members LIST_DIRECTORIES false RELATIVE "${staging}"
+         "${staging}/*")
+    list(SORT members)
+    list(JOIN members "\n" member_list)
+    file(WRITE "${scratch}/members" "${member_list}\n")
+    normalise("${staging}")
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC0
+              "${CPACK_REPRODUCIBLE_ZIP}" -X -9 -q "${scratch}/package.zip" -@
+      WORKING_DIRECTORY "${staging}" INPUT_FILE "${scratch}/members"
+      COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME "${scratch}/package.zip" "${package}")
+  elseif(package MATCHES "\\.deb$" AND CPACK_REPRODUCIBLE_DPKG_DEB)
+    set(tree "${scratch}/tree")
+    execute_process(
+      COMMAND "${CPACK_REPRODUCIBLE_DPKG_DEB}" -R "${package}" "${tree}"
+      COMMAND_ERROR_IS_FATAL ANY)
+    normalise("${tree}")
+    execute_process(
+      COMMAND "${CPACK_REPRODUCIBLE_DPKG_DEB}" --root-owner-group -Zgzip -z9
+              -b "${tree}" "${package}"
+      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   endif()
-  file(REMOVE_RECURSE "${scratch}")
 endforeach()
+file(REMOVE_RECURSE "${scratch}")

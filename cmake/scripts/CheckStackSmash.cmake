@@ -1,13 +1,9 @@
-# Runs tests/tools/stack_smash (a Windows program built with the stack
-# protector) twice and checks how each run ends:
-#   16 bytes into its 16-byte buffer: the function returns, the program
-#     prints "returned x" and ends with status 0;
-#   64 bytes: the protector finds the guard's copy changed before the
-#     function returns and ends the process at once with the status
-#     STATUS_STACK_BUFFER_OVERRUN (0xC0000409; Wine hands on its low byte,
-#     9), printing nothing. A missing or mis-seeded protector lets the
-#     function return into the overwritten address instead: an access
-#     violation, another status, or "returned".
+# stack-protector.overflow: runs tests/tools/stack_smash (a Windows program
+# built with the stack protector) with 16 bytes into its 16-byte buffer,
+# which must print "returned x" and end with 0, and with 64, which must end
+# at once with STATUS_STACK_BUFFER_OVERRUN (0xC0000409; Wine hands on its
+# low byte, 9) and print nothing. A missing or mis-seeded protector returns
+# into the overwritten address instead: another status, or "returned".
 #
 #   cmake -DPROGRAM=<exe> [-DEMULATOR=<cmd|arg|...>] [-DTIMEOUT=<s>]
 #         -P CheckStackSmash.cmake

@@ -54,4 +54,9 @@ if(NOT statuses STREQUAL "0;0")
   message(FATAL_ERROR "cannot archive ${commit} (${statuses}): ${errors}")
 endif()
 file(RENAME "${partial}" "${OUTPUT}")
+# Beside it, source-archive.sha256 names it, as a <package>.sha256 from
+# CPack names each package (the release reads them all).
+file(SHA256 "${OUTPUT}" hash)
+get_filename_component(name "${OUTPUT}" NAME)
+file(WRITE "${output_dir}/source-archive.sha256" "${hash}  ${name}\n")
 message(STATUS "${OUTPUT}: commit ${commit} under ${PREFIX}/")
