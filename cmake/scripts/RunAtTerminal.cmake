@@ -8,7 +8,8 @@
 #         [-DTIMEOUT=<s>] -P RunAtTerminal.cmake
 #
 # The case folder is a golden case's: its `stdin` is what is typed (empty
-# when absent), every other input file is copied into a fresh working
+# when absent), its `args` the program's arguments (one a line, none
+# empty), every other input file is copied into a fresh working
 # directory. LOCALE sets LC_ALL for the run. PIPE=ON sends standard output
 # through a pipe (`| cat`) before it reaches the terminal, so the program
 # sees a pipe. Each SHOWN text must appear among the bytes the terminal
@@ -58,13 +59,17 @@ file(MAKE_DIRECTORY "${cwd}")
 file(GLOB case_files LIST_DIRECTORIES false RELATIVE "${CASE_DIR}"
      "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(NOT name MATCHES "^(stdin|stdout-to|expected\\.(out|err|status))$")
+  if(NOT name MATCHES "^(stdin|args|stdout-to|expected\\.(out|err|status))$")
     file(COPY_FILE "${CASE_DIR}/${name}" "${cwd}/${name}")
   endif()
 endforeach()
 case_stdin(stdin_file)
 
 program_command(words)
+if(EXISTS "${CASE_DIR}/args")
+  file(STRINGS "${CASE_DIR}/args" arguments)
+  list(APPEND words ${arguments})
+endif()
 set(command "")
 foreach(word IN LISTS words)
   shell_quoted("${word}" word)
