@@ -76,7 +76,7 @@ class TieInput {
 
 int Run(const std::vector<std::string>& arguments) {
   // The report's names are the file's bytes (their code page is known once
-  // the file is read), its own texts ASCII; standard error's texts are
+  // the names are read), its own texts ASCII; standard error's texts are
   // ASCII, with the command line's arguments as UTF-8.
   platform::StandardStream out(platform::StandardStream::Which::kOutput,
                                CodePage::kAnsi);
