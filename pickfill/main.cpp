@@ -4,15 +4,14 @@
 // or a wrong command line. Standard output and error are checked streams
 // (platform/standard_stream.h): a report that cannot be written ends the
 // run with status 1 instead of passing for written.
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <istream>
-#include <iterator>
+#include <memory>
 #include <new>
 #include <ostream>
-#include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "program_arguments.h"
 #include "selection.h"
 #include "standard_stream.h"
-#include "utf8.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -55,29 +53,13 @@ int Pause(std::ostream& out, std::ostream& err) {
 }
 #endif
 
-// Reads a text held in memory, where it is, without a copy.
-class MemoryBuffer : public std::streambuf {
- public:
-  explicit MemoryBuffer(std::string& text) {
-    setg(text.data(), text.data(), text.data() + text.size());
-  }
-};
+// The list file's buffer: one read of the file fills it, so a large file
+// goes in large reads; a pipe's read gives what the pipe holds.
+constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
 
-// Reads the whole of `file` into `bytes`. When it does not fit in memory,
-// returns false with the file rewound to its start, to be read as it is.
-bool ReadWhole(std::ifstream& file, std::string& bytes) {
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(file),
-                 std::istreambuf_iterator<char>());
-    return true;
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  std::string().swap(bytes);
-  file.clear();
-  file.seekg(0);
-  return false;
-}
+// The line written on standard error when the run ends with an exception
+// nothing else caught.
+constexpr char kUnexpectedErrorMessage[] = "Hiba! Varatlan hiba tortent.\n";
 
 // Ties standard input to `out` for the run, so that a message is out
 // before its wait, and gives the old tie back.
@@ -94,7 +76,7 @@ class TieInput {
 
 int Run(const std::vector<std::string>& arguments) {
   // The report's names are the file's bytes (their code page is known once
-  // the file is read), its own texts ASCII; standard error's texts are
+  // the names are read), its own texts ASCII; standard error's texts are
   // ASCII, with the command line's arguments as UTF-8.
   platform::StandardStream out(platform::StandardStream::Which::kOutput,
                                CodePage::kAnsi);
@@ -106,32 +88,42 @@ int Run(const std::vector<std::string>& arguments) {
     return AnswerPickfillCommandLine(command, std::cin, out.stream(),
                                      err.stream());
   }
+  // The buffer outlives the file; without it the file keeps its own.
+  const std::unique_ptr<char[]> buffer(new (std::nothrow)
+                                           char[kListBufferSize]);
   std::ifstream file;
+  if (buffer) file.rdbuf()->pubsetbuf(buffer.get(), kListBufferSize);
   OpenListFile(file, command.file);
-  int status = kSelectionFailed;
-  std::string bytes;
-  // A console shows the names as the characters they stand for: UTF-8 when
-  // the whole file is UTF-8, else the system's ANSI code page, as a
-  // Windows editor saves it. The run reads the same bytes from memory.
-  if (out.interactive() && file.is_open() && ReadWhole(file, bytes)) {
-    out.set_code_page(IsValidUtf8(bytes) ? CodePage::kUtf8 : CodePage::kAnsi);
-    MemoryBuffer memory(bytes);
-    std::istream text(&memory);
-    status = RunSelection(text, std::cin, out.stream(), err.stream());
-  } else {
-    status = RunSelection(file, std::cin, out.stream(), err.stream());
+  // A console shows the names as the characters they stand for, in the
+  // code page of the names read.
+  NamesPageHook names_page;
+  if (out.interactive()) {
+    names_page = [&out](CodePage page) { out.set_code_page(page); };
   }
+  int status =
+      RunSelection(file, std::cin, out.stream(), err.stream(), names_page);
   if (status == kSelectionDone) status = Pause(out.stream(), err.stream());
   return status;
+}
+
+// The run, with nothing let out: an exception that nothing else caught
+// ends it with a line on standard error and status 1, never an abort. The
+// line is written with the C library, which throws nothing.
+template <typename Char>
+int Main(int argc, Char* argv[]) {
+  try {
+    return Run(ProgramArguments(argc, argv));
+  } catch (...) {
+    std::fputs(kUnexpectedErrorMessage, stderr);
+    return kSelectionFailed;
+  }
 }
 
 }  // namespace
 
 #ifdef _WIN32
 // The command line as UTF-16, so that file names in any script arrive.
-int wmain(int argc, wchar_t* argv[]) {
-  return Run(ProgramArguments(argc, argv));
-}
+int wmain(int argc, wchar_t* argv[]) { return Main(argc, argv); }
 #else
-int main(int argc, char* argv[]) { return Run(ProgramArguments(argc, argv)); }
+int main(int argc, char* argv[]) { return Main(argc, argv); }
 #endif

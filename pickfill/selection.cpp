@@ -12,6 +12,7 @@
 
 #include "entrylist.h"
 #include "tokens.h"
+#include "utf8.h"
 
 namespace {
 
@@ -215,21 +216,33 @@ class ReportWriter {
 
 }  // namespace
 
+platform::CodePage NamesCodePage(const EntryList& entries) {
+  for (const Entry& entry : entries) {
+    if (!IsValidUtf8(entry.name)) return platform::CodePage::kAnsi;
+  }
+  return platform::CodePage::kUtf8;
+}
+
 int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, const NamesPageHook& names_page) {
   if (file.fail()) return Fail(kFileMissingMessage, in, out, err);
 
   TokenReader tokens(*file.rdbuf());
   std::int32_t declared = 0;
   std::int32_t capacity = 0;
+  // A header cut short by a failed read may have lost digits.
   if (!tokens.SkipByteOrderMark() || !tokens.ReadNumber(declared) ||
-      !tokens.ReadNumber(capacity) || declared < 0) {
+      !tokens.ReadNumber(capacity) || declared < 0 || tokens.failed()) {
     return Fail(kFileUnusableMessage, in, out, err);
   }
 
   try {
     EntryList entries(static_cast<std::size_t>(declared));
     ReadPairs(tokens, entries);
+    // Pairs cut short by a failed read are not a shorter list: the rest of
+    // the file is unknown.
+    if (tokens.failed()) return Fail(kFileUnusableMessage, in, out, err);
+    if (names_page) names_page(NamesCodePage(entries));
 
     const std::int32_t active = HoldBack(entries, declared);
     entries = Sorting(std::move(entries), active, kFirstPreferred);

@@ -8,11 +8,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "failing_input.h"
 #include "failing_output.h"
 #include "near_misses.h"
 #include "reference.h"
@@ -37,22 +45,31 @@ struct Outcome {
   std::string rest_of_input;
 };
 
+// Runs the selection over `file` with `typed` as standard input.
+Outcome RunOn(std::istream& file, const std::string& typed,
+              const NamesPageHook& names_page = {}) {
+  std::istringstream in(typed);
+  std::ostringstream out;
+  std::ostringstream err;
+  Outcome outcome;
+  outcome.status = RunSelection(file, in, out, err, names_page);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  std::getline(in, outcome.rest_of_input, '\0');
+  return outcome;
+}
+
 // Runs the selection over `file_text` (or over a file that could not be
 // opened) with `typed` as standard input.
 Outcome RunOver(const std::string& file_text, const std::string& typed,
             bool file_opened = true) {
   std::istringstream file(file_text);
   if (!file_opened) file.setstate(std::ios::failbit);
-  std::istringstream in(typed);
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome outcome;
-  outcome.status = RunSelection(file, in, out, err);
-  outcome.out = out.str();
-  outcome.err = err.str();
-  std::getline(in, outcome.rest_of_input, '\0');
-  return outcome;
+  return RunOn(file, typed);
 }
+
+// The sizes of the pieces a list is read in: a byte, a few, all at once.
+const std::size_t kPieces[] = {1, 3, 65536};
 
 TEST(SelectionTest, MissingFileReportsAndWaitsForOneCharacter) {
   const Outcome o = RunOver("", " \n\t x rest\n", /*file_opened=*/false);
@@ -104,6 +121,142 @@ TEST(SelectionTest, UnusableHeaderReportsAndWaits) {
     EXPECT_EQ(kSelectionFailed, o.status);
     EXPECT_EQ("A megadott file-t nem tudom feldolgozni!\n", o.out);
     EXPECT_EQ("z", o.rest_of_input);
+  }
+}
+
+// A list whose reading fails (the system's read fails: a disk or a network
+// file system breaking off) cannot be used, wherever it fails: what was
+// read may have been cut short, and no report is made of what is unknown.
+// Pairs cut short are not a list with fewer pairs than declared.
+TEST(SelectionTest, AListWhoseReadingFailsCannotBeUsed) {
+  const struct {
+    const char* name;
+    const char* read;  // what is read before the failure
+  } cases[] = {
+      {"at the first byte", ""},
+      {"after a byte-order mark", "\xEF\xBB\xBF"},
+      {"inside the count", "2"},
+      {"inside the capacity", "2 1"},
+      {"before the first pair", "2 10\n"},
+      {"between two pairs", "2 10\nA 3\n"},
+      {"inside a name", "2 10\nA 3\nB"},
+      {"between a name and its weight", "2 10\nA 3\nB "},
+      {"inside the last weight", "2 10\nA 3\nB 4"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t piece : kPieces) {
+      SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(piece) +
+                   " bytes at a time");
+      FailingInput source(c.read, piece);
+      std::istream file(&source);
+      const Outcome o = RunOn(file, "yz");
+      EXPECT_EQ(kSelectionFailed, o.status);
+      EXPECT_EQ("A megadott file-t nem tudom feldolgozni!\n", o.out);
+      EXPECT_EQ("", o.err);
+      EXPECT_EQ("z", o.rest_of_input);
+      EXPECT_EQ(1, source.failures());
+    }
+  }
+}
+
+// The run reads what the declared pairs take and no more, in whatever
+// pieces the file gives (as a pipe gives what its writer has written):
+// a read past them would wait on a pipe whose writer has more to say, or
+// fail on a file whose end cannot be read.
+TEST(SelectionTest, TheDeclaredPairsAreReadAndNoMore) {
+  const struct {
+    const char* name;
+    const char* read;
+    const char* report;
+  } cases[] = {
+      {"an empty list", "0 5\n", "\n\n\n0"},
+      {"one pair", "1 5\nA 1\n", "Feldolgozva 5\n\n\nA 1\n\n1"},
+      {"pairs on one line", "2 5 A 1 B 3 ", "Feldolgozva 5\nFeldolgozva 5\n"
+                                            "\n\nB 3\nA 1\n\n4"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t piece : kPieces) {
+      SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(piece) +
+                   " bytes at a time");
+      FailingInput source(c.read, piece);
+      std::istream file(&source);
+      const Outcome o = RunOn(file, "");
+      EXPECT_EQ(kSelectionDone, o.status);
+      EXPECT_EQ(c.report, o.out);
+      EXPECT_EQ(0, source.failures()) << "read past the declared pairs";
+    }
+  }
+}
+
+#ifndef _WIN32
+// A list from a pipe whose writer stays open once the declared pairs are
+// written: the run reports them and ends while the writer is still there.
+// A run that waits for a full block or for the writer's end returns only
+// when the writer leaves, a minute later, and the test tells so.
+TEST(SelectionTest, AListFromAPipeIsReportedWhileItsWriterStaysOpen) {
+  int ends[2];
+  ASSERT_EQ(0, pipe(ends));
+  const pid_t writer = fork();
+  ASSERT_NE(-1, writer);
+  if (writer == 0) {
+    static const char kList[] = "1 5\nA 1\n";
+    close(ends[0]);
+    const bool written =
+        write(ends[1], kList, sizeof kList - 1) == sizeof kList - 1;
+    sleep(60);
+    _exit(written ? 0 : 1);
+  }
+  close(ends[1]);
+  std::ifstream file("/dev/fd/" + std::to_string(ends[0]), std::ios::binary);
+  close(ends[0]);
+  const Outcome o = RunOn(file, "");
+  int writer_status = 0;
+  EXPECT_EQ(0, waitpid(writer, &writer_status, WNOHANG))
+      << "the run waited for the writer to leave";
+  kill(writer, SIGKILL);
+  waitpid(writer, &writer_status, 0);
+  EXPECT_EQ(kSelectionDone, o.status);
+  EXPECT_EQ("Feldolgozva 5\n\n\nA 1\n\n1", o.out);
+}
+#endif
+
+// A console shows the names in the code page they were written in: the
+// run tells it, from the names it has read, before the report is written.
+TEST(SelectionTest, TheNamesReadDecideTheirCodePage) {
+  using platform::CodePage;
+  const struct {
+    const char* name;
+    const char* file;
+    CodePage page;
+  } cases[] = {
+      {"ASCII names", "2 9\nA 1\nB 2\n", CodePage::kUtf8},
+      {"UTF-8 names", "1 9\n\xC3\x81rv\xC3\xADzt\xC5\xB1r\xC5\x91 5\n",
+       CodePage::kUtf8},
+      {"a name in an 8-bit code page", "2 9\nA 1\nGy\xF6mb\xE9r 4\n",
+       CodePage::kAnsi},
+      {"a UTF-8 letter split by a blank", "2 9\n\xC3 1\n\xA9 2\n",
+       CodePage::kAnsi},
+      {"other bytes after the declared pairs", "1 9\nA 1\n\xF6 2\n",
+       CodePage::kUtf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream file(c.file);
+    std::istringstream in("");
+    std::ostringstream out;
+    std::ostringstream err;
+    int calls = 0;
+    CodePage told = CodePage::kWindows1250;
+    std::string written_before;
+    EXPECT_EQ(kSelectionDone,
+              RunSelection(file, in, out, err, [&](CodePage page) {
+                ++calls;
+                told = page;
+                written_before = out.str();
+              }));
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(c.page, told);
+    EXPECT_EQ("", written_before) << "told after the report began";
   }
 }
 

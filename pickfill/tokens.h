@@ -2,7 +2,9 @@
 // reads them (`file >> name`, `file >> number` on a stream in the classic
 // locale), but straight from the stream's buffer in large blocks: a name or
 // a number costs a few instructions a byte instead of a sentry, a locale
-// lookup and a virtual call or two.
+// lookup and a virtual call or two. A block is what the buffer has at hand
+// (what one read of a file or a pipe gave), so a reader never waits for
+// more bytes than the next token needs.
 #ifndef PICKFILL_TOKENS_H_
 #define PICKFILL_TOKENS_H_
 
@@ -15,10 +17,18 @@
 // Reads tokens from a stream buffer, which it takes over: once a
 // TokenReader has read from it, what the buffer holds is no longer where
 // the tokens ended.
+//
+// A source that fails (its underflow throws, as a std::filebuf's does when
+// the system's read fails) ends the input there: the reads that needed
+// more bytes see the end, and failed() tells the two apart.
 class TokenReader {
  public:
-  // Reads `source` in blocks of `block_size` bytes (at least 1).
+  // Reads `source` in blocks of at most `block_size` bytes (at least 1).
   explicit TokenReader(std::streambuf& source, std::size_t block_size = 65536);
+
+  // True once reading the source has failed: the input ended there, and
+  // the last token read may have been cut short.
+  bool failed() const { return failed_; }
 
   // Skips a UTF-8 byte-order mark (EF BB BF) at the very start. Returns
   // false when the input starts with the mark's first byte but not with the
@@ -37,7 +47,9 @@ class TokenReader {
   bool ReadNumber(std::int32_t& number);
 
  private:
-  // Makes at least one byte available; false at the end of the input.
+  // Makes at least one byte available: the bytes the source has at hand,
+  // after at most one underflow. False at the end of the input, or when
+  // the source fails.
   bool Fill();
   // Skips white space; false at the end of the input.
   bool SkipSpace();
@@ -46,6 +58,7 @@ class TokenReader {
   std::vector<char> block_;
   const char* next_ = nullptr;
   const char* end_ = nullptr;
+  bool failed_ = false;
 };
 
 #endif  // PICKFILL_TOKENS_H_

@@ -32,7 +32,7 @@ bool IsFolder(const std::string& name) {
 }
 
 void OpenForReading(std::ifstream& file, const std::string& name) {
-  file.open(WideName(name).c_str());
+  file.open(WideName(name).c_str(), std::ios::in | std::ios::binary);
 }
 #else
 bool IsFolder(const std::string& name) {
@@ -41,6 +41,6 @@ bool IsFolder(const std::string& name) {
 }
 
 void OpenForReading(std::ifstream& file, const std::string& name) {
-  file.open(name);
+  file.open(name, std::ios::in | std::ios::binary);
 }
 #endif

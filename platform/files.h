@@ -12,9 +12,10 @@
 // Throws only std::bad_alloc.
 bool IsFolder(const std::string& name);
 
-// Opens the file `name` for reading in text mode into `file`, as
-// std::ifstream::open does: on failure `file` is left in a failed state.
-// Throws only std::bad_alloc.
+// Opens the file `name` for reading into `file`, as std::ifstream::open
+// does: on failure `file` is left in a failed state. The file is read as
+// bytes on every platform (binary mode): on Windows too, 0x1A does not end
+// it and CR LF stays two bytes. Throws only std::bad_alloc.
 void OpenForReading(std::ifstream& file, const std::string& name);
 
 #endif  // PLATFORM_FILES_H_

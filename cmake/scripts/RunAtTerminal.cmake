@@ -9,7 +9,8 @@
 #         [-DTIMEOUT=<s>] -P RunAtTerminal.cmake
 #
 # The case folder is a golden case's: its `stdin` is what is typed (empty
-# when absent), every other input file is copied into a fresh working
+# when absent), its `args` the program's arguments after ARGS (one a line,
+# none empty), every other input file is copied into a fresh working
 # directory. LOCALE sets LC_ALL for the run, ENVIRONMENT the variables it
 # names (an empty value leaves one set and empty). PIPE=ON sends standard output
 # through a pipe (`| cat`) before it reaches the terminal, so the program
@@ -63,7 +64,7 @@ file(MAKE_DIRECTORY "${cwd}")
 file(GLOB case_files LIST_DIRECTORIES false RELATIVE "${CASE_DIR}"
      "${CASE_DIR}/*")
 foreach(name IN LISTS case_files)
-  if(NOT name MATCHES "^(stdin|stdin-from|stdout-to|expected\\.(out|err|status))$")
+  if(NOT name MATCHES "^(stdin|stdin-from|args|stdout-to|expected\\.(out|err|status))$")
     file(COPY_FILE "${CASE_DIR}/${name}" "${cwd}/${name}")
   endif()
 endforeach()
@@ -73,6 +74,10 @@ program_command(words)
 if(DEFINED ARGS)
   string(REPLACE "|" ";" args "${ARGS}")
   list(APPEND words ${args})
+endif()
+if(EXISTS "${CASE_DIR}/args")
+  file(STRINGS "${CASE_DIR}/args" arguments)
+  list(APPEND words ${arguments})
 endif()
 set(command "")
 foreach(word IN LISTS words)
