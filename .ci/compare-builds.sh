@@ -6,21 +6,17 @@
 #
 # The inputs: every fuzz corpus input (fuzz/corpus/pickfill_fuzz: 3.txt;
 # heapmenu_fuzz: what is typed); every golden case's input files, typed
-# input and `args` (tests/32-bit, different by design, left out); and
-# generated inputs that put every byte 0x00-0xFF in each place: one
-# pickfill list a byte, holding it at the end of the header, inside a name,
-# between a name and its weight and after the last pair (every token starts
-# with a digit, so no byte ends the reading early on the native build);
-# and one heapmenu dialogue a byte and place, the byte typed before the
-# size, a menu choice or an element. An input that asks for more memory
-# than a 32-bit process has is left out and named.
+# input and `args` (tests/32-bit, different by design, left out); and, for
+# each byte 0x00-0xFF, a list and a dialogue that hold it in every place
+# (see below). An input that asks for more memory than a 32-bit process
+# has is left out and named.
 #
 # Standard output, standard error and the exit status must be the same as
 # the native build's once CR LF is folded into LF and, after a Windows run
 # of pickfill with status 0, the console pause's text is cut from the end.
 # A run that differs runs once more, alone (Wine has been seen to end a run
 # with nothing at all under load); only a difference that stays counts.
-# Every difference is listed with its input, the first ones shown in full.
+# Every difference is listed with its input, the first three shown in full.
 #
 # Windows runs load no command interpreter (cmd.exe=d): pickfill's pause
 # then starts no second Wine process; the golden cases check the pause.
@@ -142,14 +138,24 @@ too_large_for_32_bits() {  # <program> <file>
   ((10#$digits > ${largest_for_32_bits[$1]} && 10#$digits <= 2147483647))
 }
 
+# new_case <program> <source>: the next case, <n>, as $WORK/cases/<n>/ (in
+# $dir): input/ (its folder), .stdin (empty), .program, maybe .args; and a
+# line "<n> <program> <source>" of cases.list.
 # add_case <program> <source> <3.txt or ""> <typed or ""> <args or "">
-#          [<other input files>...]: the next case, <n>, as $WORK/cases/<n>/
-# (input/, .stdin, .program, maybe .args) and a line of cases.list.
-mkdir -p "$WORK/cases" "$WORK/bytes"
+#          [<other input files>...]: a new case with those files.
+mkdir -p "$WORK/cases"
 n=0
 left_out=()
+new_case() {
+  n=$((n + 1))
+  dir=$WORK/cases/$n
+  mkdir -p "$dir/input"
+  : >"$dir/.stdin"
+  echo "$1" >"$dir/.program"
+  echo "$n $1 $2" >>"$WORK/cases.list"
+}
 add_case() {
-  local program=$1 source=$2 text=$3 stdin=$4 args_file=$5 dir file
+  local program=$1 source=$2 text=$3 stdin=$4 args_file=$5 file
   shift 5
   local lists=("$stdin")
   if [[ $program == pickfill ]]; then
@@ -164,15 +170,11 @@ add_case() {
       return
     fi
   done
-  n=$((n + 1))
-  dir=$WORK/cases/$n
-  mkdir -p "$dir/input"
+  new_case "$program" "$source"
   ((!$#)) || cp -r -- "$@" "$dir/input/"
   [[ -z $text ]] || cp -- "$text" "$dir/input/3.txt"
-  if [[ -n $stdin ]]; then cp -- "$stdin" "$dir/.stdin"; else : >"$dir/.stdin"; fi
+  [[ -z $stdin ]] || cp -- "$stdin" "$dir/.stdin"
   [[ -z $args_file ]] || cp -- "$args_file" "$dir/.args"
-  echo "$program" >"$dir/.program"
-  echo "$n $program $source" >>"$WORK/cases.list"
 }
 shopt -s nullglob
 for file in fuzz/corpus/pickfill_fuzz/*; do
@@ -206,19 +208,20 @@ shopt -u nullglob
 # at the size is read at the later places by no build.
 for ((b = 0; b < 256; b++)); do
   hex=$(printf '0x%02x' "$b") byte=$(printf '\\x%02x' "$b")
-  printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" >"$WORK/bytes/$b.txt"
-  add_case pickfill "byte $hex in each place of a list" "$WORK/bytes/$b.txt" "" ""
+  new_case pickfill "byte $hex in each place of a list"
+  printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" >"$dir/input/3.txt"
+  new_case heapmenu "byte $hex typed before every answer"
   typed=""
   for answer in 2 2 5 2 9 3 4 1 5; do typed+="$byte$answer\n"; done
-  printf '%b' "$typed" >"$WORK/bytes/$b.typed"
-  add_case heapmenu "byte $hex typed before every answer" "" "$WORK/bytes/$b.typed" ""
+  printf '%b' "$typed" >"$dir/.stdin"
 done
 
 start=$SECONDS
 echo "compare-builds: $n inputs through ${builds[*]}, $jobs runs at a time"
 for build in "${builds[@]}"; do mkdir -p "$WORK/out/$build"; done
-# The slow builds' runs first, so that the quick ones fill the gaps.
-for build in windows-x86 windows-x64 linux-x86 default; do
+# The slow (emulated) builds' runs first, so that the quick ones fill the gaps.
+for ((k = ${#builds[@]} - 1; k >= 0; k--)); do
+  build=${builds[k]}
   for ((i = 1; i <= n; i++)); do
     printf '%s\0' "$build" "$WORK/cases/$i" "$WORK/out/$build/$i"
   done
