@@ -1,90 +1,51 @@
 #!/usr/bin/env bash
-# Checks that the four builds of the programs behave alike on a wide set of
-# inputs: the native programs (build/default), the static 32-bit Linux
-# programs (build/linux-x86, under qemu-i386-static), the 32-bit Windows
-# programs (build/windows-x86, under 32-bit Wine) and the 64-bit Windows
-# programs (build/windows-x64, under 64-bit Wine), as the presets of the
-# same names built them.
+# Checks that the four builds of the programs behave alike: the presets
+# default, linux-x86, windows-x86 and windows-x64, each run as its build
+# folder says (its CMakeCache.txt: the cross-compiling emulator, the Wine
+# server and setup, the golden cases' timeout).
 #
-# The inputs: every committed fuzz corpus input (fuzz/corpus/pickfill_fuzz:
-# the content of 3.txt; fuzz/corpus/heapmenu_fuzz: what is typed) and
-# every golden case's input (tests/pickfill/<case>, tests/heapmenu/<case>:
-# its input files, what is typed, and the arguments of its `args` file, one
-# a line). The golden cases for 32-bit builds only (tests/32-bit) differ
-# from the 64-bit builds by design and are not run. An input that asks for
-# more memory than the 2 GiB a 32-bit process has for its data is left out,
-# and named: a pickfill list of more than 76,695,844 entries (28 bytes each
-# in a 32-bit build) or a heapmenu queue of more than 536,870,911 places
-# (4 bytes each); the 64-bit builds may well hold them.
+# The inputs: every fuzz corpus input (fuzz/corpus/pickfill_fuzz: 3.txt;
+# heapmenu_fuzz: what is typed); every golden case's input files, typed
+# input and `args` (tests/32-bit, different by design, left out); and, for
+# each byte 0x00-0xFF, a list and a dialogue that hold it in every place
+# (see below). An input that asks for more memory than a 32-bit process
+# has is left out and named.
 #
-# Each input runs through each build in a folder of its own; standard
-# output, standard error and the exit status must be the same for all four
-# once every CR LF is folded into LF and, after a Windows run of pickfill
-# that ends with status 0, the text of the console's pause
-# (tests/windows/pause-wine.out) is cut from the end of its output. A
-# Windows run that differs runs once more, alone (Wine has been seen to
-# end a run with nothing at all under this load, once in some thousand
-# runs), and only a difference that stays counts. It prints how many
-# inputs it compared on each build, and how many runs it repeated, and
-# stops at the first difference, showing the input and both outputs.
+# Standard output, standard error and the exit status must be the same as
+# the native build's once CR LF is folded into LF and, after a Windows run
+# of pickfill with status 0, the console pause's text is cut from the end.
+# A run that differs runs once more, alone (Wine has been seen to end a run
+# with nothing at all under load); only a difference that stays counts.
+# Every difference is listed with its input, the first three shown in full.
 #
-# Time: every Windows run is a Wine process, and under a CPU emulator a
-# 32-bit one costs about half a second of processor time. So each Wine
-# prefix (the builds' own; wineboot makes a missing one) gets one
-# persistent wineserver for the whole check, the runs go in parallel
-# (--jobs, twice the processors by default), and the Windows runs are told
-# to load no command interpreter (WINEDLLOVERRIDES cmd.exe=d): pickfill's
-# pause then starts no second Wine process, which would cost more than the
-# program itself, and prints nothing; the golden cases check the pause.
+# Windows runs load no command interpreter (cmd.exe=d): pickfill's pause
+# then starts no second Wine process; the golden cases check the pause.
 #
 #   bash .ci/compare-builds.sh [--build <folder>] [--jobs <n>] [--keep]
 #
-# --build names the folder that holds the presets' build folders (build).
-# --keep leaves the runs' outputs in place; they are kept on a difference.
+# --build: the folder that holds the presets' build folders (build);
+# --keep leaves the runs in place, as a difference does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
 source .ci/common.sh
-
-# One locale for every build: UTF-8, so that Wine hands a file name outside
-# ASCII (a golden case's Greek folder) to the Windows programs as it is.
+# UTF-8, so that Wine hands a file name outside ASCII to the programs as it is.
 export LC_ALL=C.UTF-8
 
-builds=(native linux-x86 windows-x86 windows-x64)
-readonly pause_text=$PWD/tests/windows/pause-wine.out
-# 2 GiB over the size of a pickfill entry (28 bytes) or of a heapmenu slot
-# (4 bytes, and one slot more than the places) in a 32-bit build.
-declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
-readonly run_timeout=120
-
-# --run <build> <case folder> <output prefix> [<build> <case> <prefix>...]:
-# runs each case's program of that build in the case's input folder, with
-# its typed input and arguments, writing what it prints to <output
-# prefix>.out and .err and its status to .status. (Several runs a call:
-# every process that is started costs time.)
+# --run <build> <case folder> <output prefix> [...]: runs the case through
+# the build's command ($WORK/<build>.<program>, NUL-separated words) in the
+# case's input folder, writing <prefix>.out, .err and .status.
 if [[ ${1:-} == --run ]]; then
   shift
   while (($#)); do
-    build=$1 case_dir=$2 output=$3
-    shift 3
-    read -r program <"$case_dir/.program"
+    read -r program <"$2/.program"
+    mapfile -d '' command <"$WORK/$1.$program"
     args=()
-    if [[ -f $case_dir/.args ]]; then
-      mapfile -t args <"$case_dir/.args"
-    fi
-    case $build in
-      native) command=("$BUILD_ROOT/default/$program/$program") ;;
-      linux-x86) command=(qemu-i386-static "$BUILD_ROOT/linux-x86/$program/$program") ;;
-      windows-x86) command=(/usr/lib/wine/wine "$BUILD_ROOT/windows-x86/$program/$program.exe")
-                   export WINEPREFIX=$BUILD_ROOT/windows-x86/wineprefix ;;
-      windows-x64) command=(/usr/lib/wine/wine64 "$BUILD_ROOT/windows-x64/$program/$program.exe")
-                   export WINEPREFIX=$BUILD_ROOT/windows-x64/wineprefix ;;
-    esac
+    [[ ! -f $2/.args ]] || mapfile -t args <"$2/.args"
     status=0
-    (cd "$case_dir/input" &&
-     exec timeout "$run_timeout" "${command[@]}" "${args[@]}" \
-       <"$case_dir/.stdin" >"$output.out" 2>"$output.err") || status=$?
-    echo "$status" >"$output.status"
+    (cd "$2/input" && exec "${command[@]}" "${args[@]}" \
+       <"$2/.stdin" >"$3.out" 2>"$3.err") || status=$?
+    echo "$status" >"$3.status"
+    shift 3
   done
   exit 0
 fi
@@ -101,87 +62,119 @@ while (($#)); do
   esac
   shift
 done
-BUILD_ROOT=$(realpath "$build_root")
-export BUILD_ROOT WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;cmd.exe=d"
-
-for program in pickfill heapmenu; do
-  for file in default/$program/$program linux-x86/$program/$program \
-      windows-x86/$program/$program.exe windows-x64/$program/$program.exe; do
-    if [[ ! -x $BUILD_ROOT/$file ]]; then
-      echo "compare-builds: $BUILD_ROOT/$file is missing: build the presets" \
-           "default, linux-x86, windows-x86 and windows-x64 first" >&2
-      exit 2
-    fi
-  done
-done
-
+build_root=$(realpath "$build_root")
+builds=(default linux-x86 windows-x86 windows-x64)
 check_start=$SECONDS
-work=$(mktemp -d "${TMPDIR:-/tmp}/compare-builds.XXXXXX")
-prefixes=("$BUILD_ROOT/windows-x86/wineprefix" "$BUILD_ROOT/windows-x64/wineprefix")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/compare-builds.XXXXXX")
+export WORK WINEDEBUG=-all
+servers=()
 finish() {
-  local prefix
-  for prefix in "${prefixes[@]}"; do
-    env "WINEPREFIX=$prefix" wineserver -k 2>/dev/null || true
+  local server
+  for server in "${servers[@]}"; do
+    cmake "-DWINESERVER=$server" -DACTION=stop -P cmake/scripts/WineServer.cmake
   done
-  if [[ -n $keep ]]; then
-    echo "compare-builds: the runs are kept in $work"
-  else
-    rm -rf "$work"
-  fi
+  if [[ -n $keep ]]; then echo "compare-builds: the runs are kept in $WORK"
+  else rm -rf "$WORK"; fi
 }
 trap finish EXIT
 
-# The first number of a file as the program reads it: pickfill's declared
-# count (after an optional UTF-8 byte-order mark), heapmenu's number of
-# places; after any blanks, an optionally signed decimal number. Prints
-# nothing when there is none.
-first_number() {  # <program> <file>
-  local text
+cache() {  # <build> <variable>: its value in the build's cache
+  sed -n "s/^$2:[A-Z]*=//p" "$build_root/$1/CMakeCache.txt"
+}
+# Each build's command for each program: the suite's timeout, the emulator
+# (from the cache, or the toolchain file that sets it), the program. A Wine
+# build gets its persistent server and prefix as its tests do.
+declare -A windows=()
+for build in "${builds[@]}"; do
+  if [[ ! -f $build_root/$build/CMakeCache.txt ]]; then
+    echo "compare-builds: $build_root/$build is not configured: configure" \
+         "and build the presets ${builds[*]} first" >&2
+    exit 2
+  fi
+  emulator=$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)
+  toolchain=$(cache "$build" CMAKE_TOOLCHAIN_FILE)
+  if [[ -z $emulator && -n $toolchain ]]; then
+    printf 'include("%s")\nmessage("%s")\n' "$toolchain" \
+      "\${CMAKE_CROSSCOMPILING_EMULATOR}" >"$WORK/emulator.cmake"
+    emulator=$(cmake -P "$WORK/emulator.cmake" 2>&1)
+  fi
+  IFS=';' read -ra words <<<"$emulator"
+  for k in "${!words[@]}"; do
+    [[ ${words[k]} != WINEDLLOVERRIDES=* ]] || words[k]+=";cmd.exe=d"
+  done
+  for program in pickfill heapmenu; do
+    file=$build_root/$build/$program/$program
+    [[ -f $file ]] || { file+=.exe; windows[$build]=1; }
+    if [[ ! -x $file ]]; then
+      echo "compare-builds: $file is missing: build $program in each of" \
+           "${builds[*]} first" >&2
+      exit 2
+    fi
+    printf '%s\0' timeout "$(cache "$build" GOLDEN_CASE_TIMEOUT)" \
+      "${words[@]}" "$file" >"$WORK/$build.$program"
+  done
+  server=$(cache "$build" WINE_SERVER)
+  if [[ -n $server ]]; then
+    servers+=("${server//;/|}")
+    setup="$emulator;$(cache "$build" EMULATOR_SETUP_ARGS)"
+    cmake "-DWINESERVER=${server//;/|}" "-DSETUP=${setup//;/|}" \
+      -DACTION=start -P cmake/scripts/WineServer.cmake
+  fi
+done
+
+# The 32-bit builds hold at most 2 GiB of data: a pickfill list of more
+# than 76,695,844 entries (28 bytes each) or a heapmenu queue of more than
+# 536,870,911 places (4 bytes each, and one more) is out of their reach.
+declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
+# Whether a file's first number as the program reads it (after blanks and,
+# in a list, a UTF-8 byte-order mark) asks for more than that; a number
+# beyond 32 bits is refused by every build alike.
+too_large_for_32_bits() {  # <program> <file>
+  local text digits
   text=$(head -c 4096 "$2" | tr '\0' '\1')
   [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
-  if [[ $text =~ ^[[:space:]]*([+-]?[0-9]+) ]]; then
-    echo "${BASH_REMATCH[1]}"
-  fi
-}
-
-# Whether the number asks for more than a 32-bit process can hold. Numbers
-# that do not fit in 32 bits are refused by every build alike.
-too_large_for_32_bits() {  # <program> <number>
-  local digits=${2#+}
-  [[ -n $digits && $digits != -* ]] || return 1
-  while [[ $digits == 0?* ]]; do digits=${digits#0}; done
-  ((${#digits} <= 10)) || return 1
+  [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || return 1
+  digits=${BASH_REMATCH[1]}
   ((10#$digits > ${largest_for_32_bits[$1]} && 10#$digits <= 2147483647))
 }
 
+# new_case <program> <source>: the next case, <n>, as $WORK/cases/<n>/ (in
+# $dir): input/ (its folder), .stdin (empty), .program, maybe .args; and a
+# line "<n> <program> <source>" of cases.list.
 # add_case <program> <source> <3.txt or ""> <typed or ""> <args or "">
-#          [<other input files>...]
-# Sets up the next case as <work>/cases/<n>/: input/ (the files the
-# program finds in its folder), .stdin, .program and maybe .args; lists
-# "<n> <program> <source>" in <work>/cases.list.
-mkdir -p "$work/cases"
+#          [<other input files>...]: a new case with those files.
+mkdir -p "$WORK/cases"
 n=0
 left_out=()
+new_case() {
+  n=$((n + 1))
+  dir=$WORK/cases/$n
+  mkdir -p "$dir/input"
+  : >"$dir/.stdin"
+  echo "$1" >"$dir/.program"
+  echo "$n $1 $2" >>"$WORK/cases.list"
+}
 add_case() {
-  local program=$1 source=$2 text=$3 stdin=$4 args_file=$5 dir first=$3 number
+  local program=$1 source=$2 text=$3 stdin=$4 args_file=$5 file
   shift 5
-  [[ $program == pickfill ]] || first=$stdin
-  if [[ -n $first ]]; then
-    number=$(first_number "$program" "$first")
-    if too_large_for_32_bits "$program" "$number"; then
-      left_out+=("$program on $source (asks for $number)")
+  local lists=("$stdin")
+  if [[ $program == pickfill ]]; then
+    lists=("$text")
+    [[ -z $args_file ]] || while IFS= read -r file; do
+      [[ ! -f $source/$file ]] || lists+=("$source/$file")
+    done <"$args_file"
+  fi
+  for file in "${lists[@]}"; do
+    if [[ -n $file ]] && too_large_for_32_bits "$program" "$file"; then
+      left_out+=("$program on $source (${file##*/})")
       return
     fi
-  fi
-  n=$((n + 1))
-  dir=$work/cases/$n
-  mkdir -p "$dir/input"
+  done
+  new_case "$program" "$source"
   ((!$#)) || cp -r -- "$@" "$dir/input/"
   [[ -z $text ]] || cp -- "$text" "$dir/input/3.txt"
-  if [[ -n $stdin ]]; then cp -- "$stdin" "$dir/.stdin"; else : >"$dir/.stdin"; fi
+  [[ -z $stdin ]] || cp -- "$stdin" "$dir/.stdin"
   [[ -z $args_file ]] || cp -- "$args_file" "$dir/.args"
-  echo "$program" >"$dir/.program"
-  echo "$n $program $source" >>"$work/cases.list"
 }
 shopt -s nullglob
 for file in fuzz/corpus/pickfill_fuzz/*; do
@@ -192,159 +185,121 @@ for file in fuzz/corpus/heapmenu_fuzz/*; do
 done
 for program in pickfill heapmenu; do
   for case_dir in "tests/$program"/*/; do
-    case_dir=${case_dir%/}
-    inputs=()
+    case_dir=${case_dir%/} inputs=()
     for file in "$case_dir"/*; do
       case ${file##*/} in
-        stdin | args | no-pause | stdout-to | expected.out | expected.err | \
-          expected.status | 3.txt) ;;
+        3.txt | stdin | args | no-pause | stdout-to | expected.*) ;;
         *) inputs+=("$file") ;;
       esac
     done
-    text="" stdin="" args_file=""
-    [[ ! -f $case_dir/3.txt ]] || text=$case_dir/3.txt
-    [[ ! -f $case_dir/stdin ]] || stdin=$case_dir/stdin
-    [[ ! -f $case_dir/args ]] || args_file=$case_dir/args
-    add_case "$program" "$case_dir" "$text" "$stdin" "$args_file" "${inputs[@]}"
+    files=()
+    for file in 3.txt stdin args; do
+      if [[ -f $case_dir/$file ]]; then files+=("$case_dir/$file"); else files+=(""); fi
+    done
+    add_case "$program" "$case_dir" "${files[@]}" "${inputs[@]}"
   done
 done
 shopt -u nullglob
-
-# One persistent wineserver for each prefix; a missing prefix is made.
-for prefix in "${prefixes[@]}"; do
-  wine=/usr/lib/wine/wine
-  [[ $prefix != */windows-x64/* ]] || wine=/usr/lib/wine/wine64
-  env "WINEPREFIX=$prefix" wineserver -k 2>/dev/null || true
-  mkdir -p "$prefix"
-  env "WINEPREFIX=$prefix" wineserver -p >/dev/null 2>&1
-  if [[ ! -f $prefix/system.reg ]]; then
-    env "WINEPREFIX=$prefix" "$wine" wineboot --init >/dev/null 2>&1
-  fi
+# Every byte, one input a byte and program: a list that holds it at the end
+# of the header, inside a name, between a name and its weight and after the
+# last pair (every token starts with a digit, so no byte ends the native
+# build's reading early); a dialogue that types it before every answer
+# (the size, each menu choice, each element). A byte that ends the dialogue
+# at the size is read at the later places by no build.
+for ((b = 0; b < 256; b++)); do
+  hex=$(printf '0x%02x' "$b") byte=$(printf '\\x%02x' "$b")
+  new_case pickfill "byte $hex in each place of a list"
+  printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" >"$dir/input/3.txt"
+  new_case heapmenu "byte $hex typed before every answer"
+  typed=""
+  for answer in 2 2 5 2 9 3 4 1 5; do typed+="$byte$answer\n"; done
+  printf '%b' "$typed" >"$dir/.stdin"
 done
 
 start=$SECONDS
 echo "compare-builds: $n inputs through ${builds[*]}, $jobs runs at a time"
-for build in "${builds[@]}"; do
-  mkdir -p "$work/out/$build"
-done
-# The slow builds' runs first, so that the quick ones fill the gaps.
-for build in windows-x86 windows-x64 linux-x86 native; do
+for build in "${builds[@]}"; do mkdir -p "$WORK/out/$build"; done
+# The slow (emulated) builds' runs first, so that the quick ones fill the gaps.
+for ((k = ${#builds[@]} - 1; k >= 0; k--)); do
+  build=${builds[k]}
   for ((i = 1; i <= n; i++)); do
-    printf '%s\0%s\0%s\0' "$build" "$work/cases/$i" "$work/out/$build/$i"
+    printf '%s\0' "$build" "$WORK/cases/$i" "$WORK/out/$build/$i"
   done
 done | xargs -0 -n 24 -P "$jobs" bash "$PWD/.ci/compare-builds.sh" --run
 took "the runs" "$start"
 
-# What a user compares: every CR LF folded into LF; after a Windows run of
-# pickfill that ended with status 0, the pause's text cut from the end.
-# normalize <case>:<build>...
-pause_size=$(stat -c %s "$pause_text")
+# normalize <build> <case>...: CR LF folded into LF; after a Windows run
+# of pickfill with status 0, the pause's text cut from the end.
 normalize() {
-  local run i build output size
-  for run; do
-    printf '%s\0' "$work/out/${run#*:}/${run%%:*}".{out,err}
-  done | xargs -0 sed -z -i 's/\r\n/\n/g'
-  for run; do
-    i=${run%%:*} build=${run#*:}
-    [[ $build == windows-* && $(<"$work/cases/$i/.program") == pickfill ]] ||
-      continue
-    output=$work/out/$build/$i
-    size=$(stat -c %s "$output.out")
-    if [[ $(<"$output.status") == 0 ]] && ((size >= pause_size)) &&
-        cmp -s -i "$((size - pause_size)):0" "$output.out" "$pause_text"; then
+  local build=$1 i output size pause pause_size
+  shift
+  for i; do printf '%s\0' "$WORK/out/$build/$i".{out,err}; done |
+    xargs -0 sed -z -i 's/\r\n/\n/g'
+  [[ -n ${windows[$build]:-} ]] || return 0
+  pause=$(cache "$build" WINDOWS_PAUSE_OUTPUT)
+  pause_size=$(stat -c %s "$pause")
+  for i; do
+    output=$WORK/out/$build/$i size=$(stat -c %s "$output.out")
+    if [[ $(<"$WORK/cases/$i/.program") == pickfill &&
+          $(<"$output.status") == 0 ]] && ((size >= pause_size)) &&
+        cmp -s -i "$((size - pause_size)):0" "$output.out" "$pause"; then
       truncate -s "$((size - pause_size))" "$output.out"
     fi
   done
 }
-
-# Every case, in order, whose status, output or errors differ between the
-# native build and another: "<case> <build> <what differs>", one a line.
+# differences: "<build> <case> <out|err|status>" for each file that differs
+# from the native build's.
 differences() {
-  cd "$work/out" &&
-  find . -type f \( -name '*.out' -o -name '*.err' -o -name '*.status' \) -print0 |
-    xargs -0 md5sum |
-    awk -v cases="$n" -v builds="${builds[*]}" '
-      { split($2, path, "/"); sum[path[2], path[3]] = $1 }
-      END {
-        count = split(builds, build, " ")
-        split("status out err", part, " ")
-        split("status;standard output;standard error", name, ";")
-        for (i = 1; i <= cases; i++)
-          for (b = 2; b <= count; b++)
-            for (p = 1; p <= 3; p++)
-              if (sum[build[b], i "." part[p]] != sum["native", i "." part[p]])
-                print i, build[b], name[p]
-      }'
-}
-
-source_of() {  # <case>
-  awk -v i="$1" '$1 == i { print $3 }' "$work/cases.list"
-}
-
-runs=()
-for ((i = 1; i <= n; i++)); do
-  for build in "${builds[@]}"; do
-    runs+=("$i:$build")
+  local build
+  for build in "${builds[@]:1}"; do
+    { diff -rq "$WORK/out/default" "$WORK/out/$build" || (($? == 1)); } |
+      sed -E "s#^Files .*/([0-9]+)\.([a-z]+) and .* differ\$#$build \1 \2#"
   done
-done
-normalize "${runs[@]}"
-mapfile -t differing < <(differences)
+}
+for build in "${builds[@]}"; do normalize "$build" $(seq "$n"); done
+differences >"$WORK/differences"
+mapfile -t differing <"$WORK/differences"
 
-# Wine, under the load of this check, has once ended a run of a Windows
-# program with status 1 and no output at all, which the same run never did
-# again. So a Windows run that differs runs once more, alone; only a
-# difference that stays is one.
 declare -A again=()
 for line in "${differing[@]}"; do
-  read -r i build part <<<"$line"
-  [[ $build == windows-* && -z ${again[$i:$build]:-} ]] || continue
-  again[$i:$build]=1
-  echo "compare-builds: $(<"$work/cases/$i/.program") on $(source_of "$i")" \
-       "differs on $build in $part: run again, alone"
-  bash "$PWD/.ci/compare-builds.sh" --run "$build" "$work/cases/$i" "$work/out/$build/$i"
+  read -r build i part <<<"$line"
+  [[ -z ${again[$build $i]:-} ]] || continue
+  again[$build $i]=1
+  bash "$PWD/.ci/compare-builds.sh" --run "$build" "$WORK/cases/$i" "$WORK/out/$build/$i"
+  normalize "$build" "$i"
 done
-if ((${#again[@]})); then
-  normalize "${!again[@]}"
-  mapfile -t differing < <(differences)
-fi
+differences >"$WORK/differences"
+mapfile -t differing <"$WORK/differences"
 
-# Shows a file's bytes as text: printable ASCII as it is, others as \ooo.
-show() {
-  od -An -c -w32 -v "$1" | head -n 40
-}
-
+source_of() { awk -v i="$1" '$1 == i { $1 = $2 = ""; print substr($0, 3) }' "$WORK/cases.list"; }
+show() { od -An -c -w32 -v "$1" | head -n 20; }
 if ((${#differing[@]})); then
-  read -r i build part <<<"${differing[0]}"
-  read -r program <"$work/cases/$i/.program"
   keep=1
-  echo "compare-builds: DIFFERENT: $program on $(source_of "$i"): native and" \
-       "$build differ in $part"
-  if [[ -f $work/cases/$i/input/3.txt ]]; then
-    echo "--- the input, 3.txt:"
-    show "$work/cases/$i/input/3.txt"
-  fi
-  echo "--- the input, what is typed:"
-  show "$work/cases/$i/.stdin"
-  for side in native "$build"; do
-    echo "--- $side: status $(<"$work/out/$side/$i.status"), standard output:"
-    show "$work/out/$side/$i.out"
-    echo "--- $side: standard error:"
-    show "$work/out/$side/$i.err"
+  for line in "${differing[@]}"; do
+    read -r build i part <<<"$line"
+    echo "compare-builds: DIFFERENT: $(<"$WORK/cases/$i/.program") on" \
+         "$(source_of "$i") (case $i): default and $build differ in $part"
   done
+  for line in "${differing[@]:0:3}"; do
+    read -r build i part <<<"$line"
+    echo "=== case $i, $part, default and $build; the input:"
+    for file in "$WORK/cases/$i/input/3.txt" "$WORK/cases/$i/.stdin"; do
+      [[ ! -s $file ]] || { echo "--- ${file##*/}:"; show "$file"; }
+    done
+    for side in default "$build"; do
+      echo "--- $side: status $(<"$WORK/out/$side/$i.status"), its $part:"
+      show "$WORK/out/$side/$i.$part"
+    done
+  done
+  echo "compare-builds: ${#differing[@]} differences (${#again[@]} runs repeated)"
   exit 1
 fi
 
 for program in pickfill heapmenu; do
-  count=$(awk -v p="$program" '$2 == p' "$work/cases.list" | wc -l)
-  echo "compare-builds: $program: $count inputs compared on each of" \
-       "${builds[*]}: the same output, errors and status"
+  echo "compare-builds: $program: $(grep -c " $program " "$WORK/cases.list")" \
+       "inputs, the same output, errors and status on ${builds[*]}"
 done
-if ((${#again[@]})); then
-  echo "compare-builds: ${#again[@]} Windows runs agreed when run again"
-fi
-echo "compare-builds: ${#left_out[@]} left out, asking for more memory than" \
-     "a 32-bit process has"
-for input in "${left_out[@]}"; do
-  echo "  left out: $input"
-done
+echo "compare-builds: ${#again[@]} runs agreed when run again;" \
+     "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
+for input in "${left_out[@]}"; do echo "  $input"; done
 took "the four-build comparison" "$check_start"
