@@ -82,7 +82,7 @@ cache() {  # <build> <variable>: its value in the build's cache
   sed -n "s/^$2:[A-Z]*=//p" "$build_root/$1/CMakeCache.txt"
 }
 # Each build's command for each program: the suite's timeout, the emulator
-# (from the cache, or the toolchain file that sets it), the program. A Wine
+# (from the cache), the program. A Wine
 # build gets its persistent server and prefix as its tests do.
 declare -A windows=()
 for build in "${builds[@]}"; do
@@ -92,12 +92,6 @@ for build in "${builds[@]}"; do
     exit 2
   fi
   emulator=$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)
-  toolchain=$(cache "$build" CMAKE_TOOLCHAIN_FILE)
-  if [[ -z $emulator && -n $toolchain ]]; then
-    printf 'include("%s")\nmessage("%s")\n' "$toolchain" \
-      "\${CMAKE_CROSSCOMPILING_EMULATOR}" >"$WORK/emulator.cmake"
-    emulator=$(cmake -P "$WORK/emulator.cmake" 2>&1)
-  fi
   IFS=';' read -ra words <<<"$emulator"
   for k in "${!words[@]}"; do
     [[ ${words[k]} != WINEDLLOVERRIDES=* ]] || words[k]+=";cmd.exe=d"

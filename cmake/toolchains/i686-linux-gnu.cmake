@@ -13,4 +13,5 @@ include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 
 # The emulator runs every test program directly, so the tests do not depend
 # on how (or whether) the kernel hands i386 files on.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-i386-static)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-i386-static CACHE STRING
+    "Runs a program of this build.")
