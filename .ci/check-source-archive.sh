@@ -20,22 +20,25 @@ cd "$(dirname "$0")/.."
 source .ci/common.sh
 name=check-source-archive
 
-# hide_unasked <scratch folder>: makes every file under /usr (and so /bin,
-# /sbin, /lib) of the packages the README does not ask for vanish from the
-# places a build searches (programs, headers, libraries, CMake and
+# hide_unasked <scratch folder> <tree>: makes every file under /usr (and so
+# /bin, /sbin, /lib) of the packages the README does not ask for vanish
+# from the places a build searches (programs, headers, libraries, CMake and
 # pkg-config files), and all of /usr/local: an overlay of /usr with a
-# whiteout over each, in this mount namespace. What stays: the packages
-# `apt-get install g++ cmake libgtest-dev dpkg-dev` installs, with what they
-# need, and the Debian base system (Essential or Priority required).
-# Benchmark (libbenchmark-dev), which the README names as optional, goes
+# whiteout over each, in this mount namespace. What stays: the packages of
+# the README's `apt-get install` with what apt installs along (Depends,
+# Pre-Depends, Recommends), and the Debian base system (Essential or
+# Priority required). Benchmark, which the README names as optional, goes
 # too: the required ones must be enough.
 hide_unasked() {
-  local base
+  local base readme
+  # shellcheck disable=SC2016 # the backquotes are the README's
+  readme=$(sed -n 's/^Prerequisites.*`apt-get install \([^`]*\)`.*/\1/p' "$2/README.md")
+  [[ -n $readme ]] || fail "README.md names no prerequisites (apt-get install ...)"
   mapfile -t base < <(dpkg-query -W -f '${Package} ${Essential} ${Priority}\n' |
     awk '$2 == "yes" || $3 == "required" { print $1 }')
-  apt-cache depends --recurse --installed --no-recommends --no-suggests \
-      --no-conflicts --no-breaks --no-replaces --no-enhances \
-      g++ cmake libgtest-dev dpkg-dev "${base[@]}" |
+  # shellcheck disable=SC2086 # the README's words are package names
+  apt-cache depends --recurse --installed --no-suggests --no-conflicts \
+      --no-breaks --no-replaces --no-enhances $readme "${base[@]}" |
     grep -v '^ ' | tr -d '<>' >"$1.asked"
   # Each installed package as "asked <name>" or "other <name>"; a foreign
   # architecture's packages (i386) are never asked for.
@@ -74,13 +77,13 @@ hide_unasked() {
     "$1.hidden"
   mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr
   echo "$name: hid $(wc -l <"$1.hidden") paths of" \
-       "$(grep -c '^other' "$1.packages") packages the README does not ask for"
+       "$(grep -c '^other' "$1.packages") packages; kept those of $readme"
 }
 
 # --inside <tree> <scratch folder>: in the namespaces, in the unpacked tree.
 if [[ ${1:-} == --inside ]]; then
   tree=$2
-  hide_unasked "$3"
+  hide_unasked "$3" "$tree"
   export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   # What the build would find; each must be gone (a check that can fail).
   cat >"$3.probe.cmake" <<'PROBE'
