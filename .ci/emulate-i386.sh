@@ -1,20 +1,15 @@
 #!/usr/bin/env bash
-# Makes this machine run 32-bit x86 Linux programs, and so 32-bit Wine: where
-# the kernel refuses them, binfmt_misc hands i386 ELF files to
-# qemu-i386-static. A handler already registered for them is left as it is;
-# where 32-bit code runs natively nothing is done. Logs each decision; needs
-# root; fails when 32-bit code still cannot run afterwards.
+# Makes this machine run 32-bit x86 programs, and so 32-bit Wine: where the
+# kernel refuses them, binfmt_misc hands them to qemu-i386-static. A handler
+# already registered is left as it is. Needs root; fails when 32-bit code
+# still cannot run.
 #
 #   .ci/emulate-i386.sh [--print-backports-source | --dry-run --qemu-major <n>]
 #                       [--apt-dir <dir>] [--codename <release>]
 #
-# --print-backports-source prints the apt source for the release's backports
-# that the install would add (backports_source), and does nothing else.
-# --dry-run takes the emulator install's decisions (install_emulator) as if
-# qemu <n> were installed and 32-bit code did not run, printing each apt
-# command and the source file it would write instead; it changes nothing.
-# --apt-dir is the apt folder to read instead of /etc/apt, --codename the
-# release instead of this system's (empty: a system that names none).
+# Changing nothing: --print-backports-source prints the source the install
+# would add; --dry-run prints the install's decisions for an installed qemu
+# <n>. --apt-dir and --codename stand for /etc/apt and this system's release.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -60,9 +55,8 @@ entry() {
   read -r site entry < <(grep -v '^cdrom:' <<<"$found") && [[ -n $entry ]]
 }
 
-# The keyring (Signed-By) of that entry as written: a one-line entry's
-# signed-by option, or a stanza's Signed-By field with its continuation
-# lines (maybe a whole key, on the lines after the field's name).
+# That entry's keyring as written: a one-line entry's signed-by option, or
+# a stanza's Signed-By field with its continuation lines (maybe a key).
 signed_by() {
   local file=${entry%:*} number=${entry##*:}
   if [[ $file == *.sources ]]; then
@@ -77,9 +71,8 @@ signed_by() {
   fi
 }
 
-# The ${codename}-backports source, from the machine's own mirror: the
-# address and keyring of the entry for the release itself, in that entry's
-# format. Fails when no entry names the release's Debian archive.
+# The ${codename}-backports source: the address and keyring of the entry
+# for the release itself, in that entry's format.
 backports_source() {
   local keyring
   if [[ -z $codename ]]; then
@@ -112,7 +105,7 @@ if [[ -n $print_source ]]; then
   exit 0
 fi
 
-# The installed emulator's major version, 0 when there is none.
+# The installed qemu's major version, or 0.
 qemu_major() {
   local version
   [[ -z $dry_run ]] || { echo "$fake_major"; return; }
