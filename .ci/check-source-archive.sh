@@ -1,34 +1,26 @@
 #!/usr/bin/env bash
-# Checks that the source archive builds and passes its tests where a user
-# who follows README.md stands: unpacked into a fresh folder (no .git), the
-# README's two commands run with no network (a network namespace whose one
-# interface, loopback, is down) and with only the README's prerequisites
-# (hide_unasked): the first must end with the worked example's report, byte
-# for byte, the second pass every test. The build's time stamps come from
-# the archive's cmake/source-date. Then, with everything back, it makes that
-# build's packages and, with --compare-with <build folder> (the checkout's
-# build of the default preset, packages made), compares the programs and
-# packages with that folder's (common.sh's compare).
+# Checks that the source archive builds where a user who follows README.md
+# stands: unpacked (no .git), the README's two commands run with no network
+# and only the README's prerequisites (hide_unasked); the first must end
+# with the worked example's report, the second pass every test. Then, with
+# everything back, it packs that build and compares it (common.sh) with
+# --compare-with's, the checkout's build of the default preset.
 #
 #   bash .ci/check-source-archive.sh <archive.tar.gz>
 #                                    [--compare-with <build folder>] [--keep]
 #
-# Needs root (or unprivileged user namespaces) for the namespaces; --keep
-# leaves the temporary folder in place, as does a failure.
+# Needs root, or unprivileged user namespaces.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
 name=check-source-archive
 
-# hide_unasked <scratch folder> <tree>: makes every file under /usr (and so
-# /bin, /sbin, /lib) of the packages the README does not ask for vanish
-# from the places a build searches (programs, headers, libraries, CMake and
-# pkg-config files), and all of /usr/local: an overlay of /usr with a
-# whiteout over each, in this mount namespace. What stays: the packages of
-# the README's `apt-get install` with what apt installs along (Depends,
-# Pre-Depends, Recommends), and the Debian base system (Essential or
-# Priority required). Benchmark, which the README names as optional, goes
-# too: the required ones must be enough.
+# hide_unasked <scratch folder> <tree>: in this mount namespace, an overlay
+# of /usr whose whiteouts remove /usr/local and, from the places a build
+# searches (programs, headers, libraries, CMake and pkg-config files),
+# every file of a package the README does not ask for. Kept: the README's
+# `apt-get install` with what apt installs along (Recommends too) and the
+# base system (Essential, Priority required). The optional Benchmark goes.
 hide_unasked() {
   local base readme
   # shellcheck disable=SC2016 # the backquotes are the README's
