@@ -79,20 +79,24 @@ if [[ ${1:-} == --inside ]]; then
   export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   # What the build would find; each must be gone (a check that can fail).
   cat >"$3.probe.cmake" <<'PROBE'
+set(CMAKE_SYSTEM_PREFIX_PATH /usr/local /usr /)  # as a project has on Linux
 foreach(tool git pandoc lintian hardening-check shellcheck clang++ valgrind
              zip wine i686-w64-mingw32-g++-posix qemu-i386-static)
-  find_program(found ${tool} NO_CACHE)
-  if(found)
-    message("${found}")
-  endif()
+  find_program(found_${tool} ${tool} NO_CACHE)
+  list(APPEND found ${found_${tool}})
 endforeach()
-find_path(found gmock/gmock.h NO_CACHE)
-find_package(benchmark QUIET)
-if(found OR benchmark_FOUND)
-  message("${found} benchmark ${benchmark_FOUND}")
+foreach(library gmock benchmark)
+  find_path(header_${library} ${library}/${library}.h NO_CACHE)
+  find_library(library_${library} ${library} NO_CACHE)
+  list(APPEND found ${header_${library}} ${library_${library}})
+endforeach()
+list(FILTER found EXCLUDE REGEX "NOTFOUND$")
+if(found)
+  message("${found}")
 endif()
 PROBE
-  found=$(cmake -P "$3.probe.cmake" 2>&1)
+  found=$(cmake -DCMAKE_LIBRARY_ARCHITECTURE="$(gcc -print-multiarch)" \
+    -P "$3.probe.cmake" 2>&1)
   [[ -z $found ]] || fail "the build would still find: $found"
   # This namespace's interfaces and routes (/proc/net is the process's).
   interfaces=$(awk -F: 'NR > 2 { gsub(/ /, "", $1); print $1 }' /proc/net/dev)
