@@ -156,7 +156,9 @@ echo "== the packages of the archive's build, with every tool"
   cd build/default && sha256sum -c SHA256SUMS
 ) >"$work/package.log" 2>&1 || { tail -n 30 "$work/package.log"; fail "no packages"; }
 took "the archive build's packages" "$start"
-status=0
-[[ -z $compare_with ]] || compare archive "$tree/build/default" checkout "$compare_with" ||
-  status=1
-rebuild_done "$status"
+if [[ -n $compare_with ]]; then
+  status=0
+  compare archive "$tree/build/default" checkout "$compare_with" || status=1
+  rebuild_done "$status"
+fi
+echo "$name: the archive builds and passes the README's commands offline"
