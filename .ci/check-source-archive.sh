@@ -1,207 +1,163 @@
 #!/usr/bin/env bash
-# Checks that the source archive builds and passes its tests where a user
-# who follows README.md stands: it unpacks the archive into a fresh folder,
-# which has no .git, and runs the README's two commands there, with no
-# network (a network namespace with nothing but a loopback that is down)
-# and with the tools that the README does not ask for hidden (a mount
-# namespace binds an empty file that cannot run over each of them, so that
-# neither PATH nor CMake's own search finds them; see hidden_tools). The
-# first command must end with the worked example's report, byte for byte;
-# the second must pass every test it registers. The build's time stamps
-# come from the archive itself (cmake/source-date), as nothing else is
-# there to give them.
-#
-# Then, with the tools back, it makes that build's .deb and .tar.gz, and
-# with --compare-with <build folder> (a build of the git checkout of the
-# same commit with the default preset, its packages made by
-# `cpack --preset default`) compares both programs and the packages, and
-# their .sha256, with that folder's: they must be the same bytes.
+# Checks that the source archive builds where a user who follows README.md
+# stands: unpacked (no .git), the README's two commands run with no network
+# and only the README's prerequisites (hide_unasked); the first must end
+# with the worked example's report, the second pass every test. Then, with
+# everything back, it packs that build and compares it (common.sh) with
+# --compare-with's, the checkout's build of the default preset.
 #
 #   bash .ci/check-source-archive.sh <archive.tar.gz>
 #                                    [--compare-with <build folder>] [--keep]
 #
-# Needs root (or unprivileged user namespaces) for the namespaces. --keep
-# leaves the unpacked build in place; it is always kept when a check fails.
-# Prints how long each part took.
+# Needs root, or unprivileged user namespaces.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
 source .ci/common.sh
+name=check-source-archive
 
-# The tools that the README's prerequisites (g++, cmake, GoogleTest and
-# dpkg-dev, on Debian) do not bring, and that the build would use if it
-# found them: git, the documentation and package checkers, the other
-# checks' tools, the cross compilers and the emulators. Globs, matched in these folders.
-hidden_tools() {
-  local folder pattern path
-  for folder in /usr/local/bin /usr/bin /usr/sbin; do
-    for pattern in git pandoc groff nroff troff lintian hardening-check \
-        shellcheck diffoscope valgrind zip 'clang*' \
-        '*-w64-mingw32-*' 'i686-linux-gnu-*' 'wine*' 'qemu-*'; do
-      for path in "$folder"/$pattern; do
-        [[ -f $path ]] && echo "$path"
-      done
-    done
+# hide_unasked <scratch folder> <tree>: in this mount namespace, an overlay
+# of /usr whose whiteouts remove /usr/local and, from the places a build
+# searches (programs, headers, libraries, CMake and pkg-config files),
+# every file of a package the README does not ask for. Kept: the README's
+# `apt-get install` with what apt installs along (Recommends too) and the
+# base system (Essential, Priority required). The optional Benchmark goes.
+hide_unasked() {
+  local base readme
+  # shellcheck disable=SC2016 # the backquotes are the README's
+  readme=$(sed -n 's/^Prerequisites.*`apt-get install \([^`]*\)`.*/\1/p' "$2/README.md")
+  [[ -n $readme ]] || fail "README.md names no prerequisites (apt-get install ...)"
+  mapfile -t base < <(dpkg-query -W -f '${Package} ${Essential} ${Priority}\n' |
+    awk '$2 == "yes" || $3 == "required" { print $1 }')
+  # shellcheck disable=SC2086 # the README's words are package names
+  apt-cache depends --recurse --installed --no-suggests --no-conflicts \
+      --no-breaks --no-replaces --no-enhances $readme "${base[@]}" |
+    grep -v '^ ' | tr -d '<>' >"$1.asked"
+  # Each installed package as "asked <name>" or "other <name>"; a foreign
+  # architecture's packages (i386) are never asked for.
+  dpkg-query -W -f '${db:Status-Abbrev} ${binary:Package} ${Package} ${Architecture}\n' |
+    awk -v arch="$(dpkg --print-architecture)" 'NR == FNR { asked[$1]; next }
+      $1 == "ii" { print ($3 in asked && ($4 == arch || $4 == "all")) ? "asked" : "other", $2 }' \
+      "$1.asked" - >"$1.packages"
+  # dpkg's /bin, /sbin and /lib paths are under /usr (merged /usr).
+  for kind in asked other; do
+    awk -v kind=$kind '$1 == kind { print $2 }' "$1.packages" | xargs dpkg -L |
+      sed -E 's#^/(s?bin|lib[^/]*)/#/usr/\1/#' | grep '^/usr/' >"$1.$kind-files"
   done
-  return 0
+  # A path that no asked file is in or under: its highest such folder
+  # below /usr/<dir>/ goes, or the file itself.
+  grep -E '^/usr/(s?bin|include)/|^/usr/lib/([^/]+/)?(cmake|pkgconfig)/|^/usr/share/(cmake[^/]*|pkgconfig)/|^/usr/lib/([^/]+/)?lib[^/]*\.(so|a)$' \
+      "$1.other-files" |
+    awk 'NR == FNR { path = ""; n = split($0, part, "/")
+                     for (i = 2; i <= n; i++) { path = path "/" part[i]; used[path] }
+                     next }
+         $0 in used { next }
+         { path = ""; n = split($0, part, "/")
+           for (i = 2; i <= n; i++) {
+             path = path "/" part[i]
+             if (i >= 4 && !(path in used)) { print path; next } } }' \
+      "$1.asked-files" - | sort -u >"$1.hidden"
+  echo /usr/local >>"$1.hidden"
+  mkdir -p "$1"
+  mount -t tmpfs tmpfs "$1"
+  mkdir "$1/upper" "$1/work"
+  # A whiteout is a character device 0:0 in the overlay's upper folder.
+  UPPER=$1/upper perl -MFile::Path=make_path -nle '
+    BEGIN { require "syscall.ph" }
+    my $path = $ENV{UPPER} . substr($_, 4);
+    make_path($path =~ s|/[^/]*$||r);
+    syscall(&SYS_mknodat, -100, $path, 0020000, 0) == 0 or die "$path: $!"' \
+    "$1.hidden"
+  mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr
+  echo "$name: hid $(wc -l <"$1.hidden") paths of" \
+       "$(grep -c '^other' "$1.packages") packages; kept those of $readme"
 }
 
-# --inside <folder> <stub>: run in the namespaces, in the unpacked tree.
+# --inside <tree> <scratch folder>: in the namespaces, in the unpacked tree.
 if [[ ${1:-} == --inside ]]; then
-  tree=$2 stub=$3
-  count=0
-  while IFS= read -r tool; do
-    mount --bind "$stub" "$tool"
-    count=$((count + 1))
-  done < <(hidden_tools)
-  echo "check-source-archive: $count tools hidden, among them" \
-       "$(hidden_tools | grep -E '/(git|pandoc|lintian|i686-w64-mingw32-g\+\+)$' | tr '\n' ' ')"
-  # What the build sees: find_program under the project's policies, which
-  # takes only files that it may run.
-  probe=${stub%/*}/find-tools.cmake
-  cat >"$probe" <<'EOF'
-cmake_minimum_required(VERSION 3.25)
-foreach(tool git pandoc groff lintian hardening-check shellcheck
-             i686-w64-mingw32-g++-posix wine)
+  tree=$2
+  hide_unasked "$3" "$tree"
+  export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  # What the build would find; each must be gone (a check that can fail).
+  cat >"$3.probe.cmake" <<'PROBE'
+set(CMAKE_SYSTEM_PREFIX_PATH /usr/local /usr /)  # as a project has on Linux
+foreach(tool git pandoc lintian hardening-check shellcheck clang++ valgrind
+             zip wine i686-w64-mingw32-g++-posix qemu-i386-static)
   find_program(found_${tool} ${tool} NO_CACHE)
-  if(found_${tool})
-    message("${found_${tool}}")
-  endif()
+  list(APPEND found ${found_${tool}})
 endforeach()
-EOF
-  found=$(cmake -P "$probe" 2>&1)
-  if [[ -n $found ]]; then
-    echo "check-source-archive: the build would still find: $found" >&2
-    exit 1
-  fi
+foreach(library gmock benchmark)
+  find_path(header_${library} ${library}/${library}.h NO_CACHE)
+  find_library(library_${library} ${library} NO_CACHE)
+  list(APPEND found ${header_${library}} ${library_${library}})
+endforeach()
+list(FILTER found EXCLUDE REGEX "NOTFOUND$")
+if(found)
+  message("${found}")
+endif()
+PROBE
+  found=$(cmake -DCMAKE_LIBRARY_ARCHITECTURE="$(gcc -print-multiarch)" \
+    -P "$3.probe.cmake" 2>&1)
+  [[ -z $found ]] || fail "the build would still find: $found"
   # This namespace's interfaces and routes (/proc/net is the process's).
   interfaces=$(awk -F: 'NR > 2 { gsub(/ /, "", $1); print $1 }' /proc/net/dev)
   routes=$(awk 'NR > 1' /proc/net/route)
-  if [[ $interfaces != lo || -n $routes ]]; then
-    echo "check-source-archive: the network is not cut off" \
-         "(interfaces $interfaces; routes $routes)" >&2
-    exit 1
-  fi
-  echo "check-source-archive: no network: only the interface lo, no route"
+  [[ $interfaces == lo && -z $routes ]] ||
+    fail "the network is not cut off (interfaces $interfaces; routes $routes)"
+  echo "$name: no network: only the interface lo, no route"
 
   cd "$tree"
-  [[ ! -e .git ]] || { echo "check-source-archive: $tree has a .git" >&2; exit 1; }
+  [[ ! -e .git ]] || fail "$tree has a .git"
   mapfile -t commands < <(awk '/^    cmake / { sub(/^    /, ""); print }' README.md)
-  if ((${#commands[@]} != 2)); then
-    echo "check-source-archive: README.md shows ${#commands[@]} commands, not 2" >&2
-    exit 1
-  fi
+  ((${#commands[@]} == 2)) || fail "README.md shows ${#commands[@]} commands, not 2"
   expected=tests/pickfill/worked-example/expected.out
+  for k in 0 1; do
+    start=$SECONDS
+    echo "== ${commands[k]}"
+    if ! bash -c "${commands[k]}" </dev/null >"../command-$k.log" 2>&1; then
+      grep -E '\(Failed\)|\(Not Run\)|\*\*\*' "../command-$k.log" ||
+        tail -n 40 "../command-$k.log"
+      fail "the README's command ${commands[k]} failed"
+    fi
+    took "the README's command $((k + 1))" "$start"
+  done
   size=$(stat -c %s "$expected")
-
-  start=$SECONDS
-  echo "== ${commands[0]}"
-  if ! bash -c "${commands[0]}" </dev/null >../first.log 2>&1; then
-    tail -n 40 ../first.log
-    echo "check-source-archive: the README's first command failed" >&2
-    exit 1
-  fi
-  if ! tail -c "$size" ../first.log | cmp -s - "$expected"; then
-    tail -c 400 ../first.log
-    echo
-    echo "check-source-archive: the first command's output does not end" \
-         "with the worked example's report ($expected)" >&2
-    exit 1
-  fi
+  tail -c "$size" ../command-0.log | cmp -s - "$expected" ||
+    fail "the first command's output does not end with $expected"
   echo "the worked example's report, $size bytes, as expected"
-  took "the README's first command" "$start"
-
-  start=$SECONDS
-  echo "== ${commands[1]}"
-  if ! bash -c "${commands[1]}" </dev/null >../second.log 2>&1; then
-    grep -E 'tests passed|\(Failed\)|\(Not Run\)|\*\*\*' ../second.log || tail -n 40 ../second.log
-    echo "check-source-archive: the README's second command failed" >&2
-    exit 1
-  fi
-  grep -E 'tests passed' ../second.log
-  took "the README's second command" "$start"
+  grep -E 'tests passed' ../command-1.log
   exit 0
 fi
 
-archive=""
-compare_with=""
-keep=""
-while (($#)); do
-  case $1 in
-    --compare-with) compare_with=${2:?--compare-with needs a folder}; shift ;;
-    --keep) keep=1 ;;
-    -*) echo "check-source-archive: unknown argument $1" >&2; exit 2 ;;
-    *) archive=$1 ;;
-  esac
-  shift
-done
-[[ -n $archive ]] || { echo "check-source-archive: which archive?" >&2; exit 2; }
-archive=$(realpath "$archive")
-[[ -z $compare_with ]] || compare_with=$(realpath "$compare_with")
-
-check_start=$SECONDS
-work=$(mktemp -d "${TMPDIR:-/tmp}/source-archive.XXXXXX")
-trap '[[ -n $keep ]] && echo "check-source-archive: kept $work" || rm -rf "$work"' EXIT
-
+rebuild_setup "$name" "$@"
+[[ -n $archive ]] || { echo "$name: which archive?" >&2; exit 2; }
 tar -xzf "$archive" -C "$work"
 mapfile -t tops < <(ls "$work")
-if ((${#tops[@]} != 1)) || [[ ! -d $work/${tops[0]} ]]; then
-  keep=1
-  echo "check-source-archive: the archive holds ${tops[*]}, not one top folder" >&2
-  exit 1
-fi
+[[ ${#tops[@]} == 1 && -d $work/${tops[0]} ]] ||
+  fail "the archive holds ${tops[*]}, not one top folder"
 tree=$work/${tops[0]}
-echo "check-source-archive: $archive unpacked as $tree" \
-     "(source date $(cmake -DSOURCE_DIR="$tree" -P "$tree/cmake/scripts/SourceDate.cmake"))"
+echo "$name: $archive unpacked as $tree (source date" \
+     "$(cmake -DSOURCE_DIR="$tree" -P "$tree/cmake/scripts/SourceDate.cmake"))"
 
-stub=$work/hidden
-: >"$stub"
-chmod 0644 "$stub"
 namespaces=(unshare --mount --net --fork)
-if ((EUID != 0)); then
-  namespaces=(unshare --user --map-root-user --mount --net --fork)
-fi
-# Only the unpacked tree's own variables: none of SOURCE_DATE_EPOCH's, and
-# none of CI's PROJECT_REQUIRE_CHECKS, which a newcomer's machine lacks and
-# which would make the hidden tools' checks configure errors.
-if ! env -u SOURCE_DATE_EPOCH -u PROJECT_REQUIRE_CHECKS "${namespaces[@]}" -- \
-    bash "$PWD/.ci/check-source-archive.sh" --inside "$tree" "$stub"; then
-  keep=1
-  echo "check-source-archive: FAILED; the build is kept in $tree" >&2
-  exit 1
-fi
+((EUID == 0)) || namespaces=(unshare --user --map-root-user --mount --net --fork)
+# Only the unpacked tree's own settings: neither SOURCE_DATE_EPOCH nor CI's
+# PROJECT_REQUIRE_CHECKS, which a newcomer's machine lacks and which would
+# make the hidden tools' checks configure errors.
+env -u SOURCE_DATE_EPOCH -u PROJECT_REQUIRE_CHECKS "${namespaces[@]}" -- \
+  bash "$PWD/.ci/check-source-archive.sh" --inside "$tree" "$work/hide" ||
+  fail "FAILED; the build is kept in $tree"
 
 start=$SECONDS
 echo "== the packages of the archive's build, with every tool"
 (
   cd "$tree"
-  env -u SOURCE_DATE_EPOCH cmake --preset default >"$work/package.log" 2>&1
-  env -u SOURCE_DATE_EPOCH cpack --preset default >>"$work/package.log" 2>&1
-  cd build/default && sha256sum -c -- *.sha256
-) || { keep=1; tail -n 30 "$work/package.log"; exit 1; }
+  env -u SOURCE_DATE_EPOCH cmake --preset default
+  env -u SOURCE_DATE_EPOCH cpack --preset default
+) >"$work/package.log" 2>&1 || { tail -n 30 "$work/package.log"; fail "no packages"; }
 took "the archive build's packages" "$start"
-
 if [[ -n $compare_with ]]; then
-  echo "== the archive's build and $compare_with"
   status=0
-  mapfile -t packages < <(cd "$tree/build/default" && ls -- *.sha256 &&
-                          cut -d' ' -f3- -- *.sha256)
-  for file in pickfill/pickfill heapmenu/heapmenu "${packages[@]}"; do
-    if cmp -s "$tree/build/default/$file" "$compare_with/$file"; then
-      echo "same       $(sha256sum <"$compare_with/$file" | cut -c1-16)  $file"
-    else
-      echo "DIFFERENT  $file"
-      status=1
-    fi
-  done
-  if ((status)); then
-    keep=1
-    echo "check-source-archive: FAILED, the archive's build differs from" \
-         "$compare_with's (compare them with .ci/check-reproducible.sh's" \
-         "tools, or diffoscope)" >&2
-    exit 1
-  fi
+  compare archive "$tree/build/default" checkout "$compare_with" || status=1
+  rebuild_done "$status"
 fi
-echo "check-source-archive: the archive builds and passes the README's" \
-     "commands offline${compare_with:+, and gives the same programs and packages}"
-took "source archive check" "$check_start"
+echo "$name: the archive builds and passes the README's commands offline"

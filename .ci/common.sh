@@ -2,7 +2,8 @@
 # Sourced by the CI scripts. install_missing installs the Debian packages
 # given that are not installed yet, running `apt-get update` once; the flag
 # is exported, so a script started from another one does not update again.
-# took prints how long a part of the run took.
+# took prints how long a part of the run took; the rebuild checks share the
+# rest.
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -27,4 +28,97 @@ install_missing() {
 # Prints how long the part that started at `start` (in SECONDS) took.
 took() {
   echo "-- $1 took $((SECONDS - $2))s"
+}
+
+# The two rebuild checks (check-reproducible.sh, check-source-archive.sh)
+# build this commit elsewhere and compare what it delivers with build/.
+# rebuild_setup <name> <argument>...: reads --compare-with <folder>,
+# --compare-dist <folder>, --keep and an archive, and makes the temporary
+# folder $work, removed at the end unless --keep is given or a check fails.
+# shellcheck disable=SC2034 # the variables are the sourcing script's
+rebuild_setup() {
+  name=$1 compare_with="" compare_dist="" keep="" archive=""
+  shift
+  while (($#)); do
+    case $1 in
+      --compare-with) compare_with=$(realpath "${2:?$1 needs a folder}"); shift ;;
+      --compare-dist) compare_dist=$(realpath "${2:?$1 needs a folder}"); shift ;;
+      --keep) keep=1 ;;
+      -*) echo "$name: unknown argument $1" >&2; exit 2 ;;
+      *) archive=$(realpath "$1") ;;
+    esac
+    shift
+  done
+  check_start=$SECONDS
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")
+  trap '[[ -n $keep ]] && echo "$name: kept $work" || rm -rf "$work"' EXIT
+}
+
+fail() {
+  keep=1
+  echo "$name: $*" >&2
+  exit 1
+}
+
+# delivered <folder> [all]: the programs, packages and their .sha256 of a
+# preset's build folder; with all, every file (a release folder).
+delivered() {
+  (
+    cd "$1" || exit 1
+    if [[ -n ${2:-} ]]; then
+      find . -type f -printf '%P\n'
+    else
+      find pickfill heapmenu -maxdepth 1 -type f -regex '.*/\(pickfill\|heapmenu\)\(\.exe\)?'
+      find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
+        -o -name '*.zip' -o -name '*.sha256' \) -printf '%P\n'
+    fi
+  ) | LC_ALL=C sort
+}
+
+# compare <label> <folder> <label> <folder> [all]: every delivered file of
+# the two folders; fails when one differs, is on one side only, or when
+# there is none. A difference is shown by diffoscope where installed, else
+# by the first differing bytes and an archive's members.
+compare() {
+  local a=$2 b=$4 file status=0
+  echo "== $1 $a and $3 $b"
+  if [[ -z $(delivered "$a" "${5:-}") ]]; then
+    echo "NOTHING delivered in $a"
+    status=1
+  elif [[ $(delivered "$a" "${5:-}") != $(delivered "$b" "${5:-}") ]]; then
+    echo "DIFFERENT FILES:"
+    diff <(delivered "$a" "${5:-}") <(delivered "$b" "${5:-}") | sed 's/^/   /' || true
+    status=1
+  fi
+  while IFS= read -r file; do
+    [[ -f $b/$file ]] || continue
+    if cmp -s "$a/$file" "$b/$file"; then
+      echo "same       $(sha256sum <"$a/$file" | cut -c1-16)  $file"
+      continue
+    fi
+    echo "DIFFERENT  $file"
+    status=1
+    if command -v diffoscope >/dev/null; then
+      diffoscope --text - "$a/$file" "$b/$file" | head -n 60 || true
+      continue
+    fi
+    local at side
+    at=$(cmp "$a/$file" "$b/$file" | awk '{ print $5 + 0 }') || true
+    echo "   first difference at byte $at (offset $((at - 1)) below):"
+    for side in "$a/$file" "$b/$file"; do
+      od -A d -t x1 -j $((at > 16 ? at - 17 : 0)) -N 48 "$side" | sed 's/^/     /'
+    done
+    if [[ $file == *.@(deb|tar.gz|zip) ]]; then
+      diff <(cmake -E tar tvf "$a/$file" 2>&1) <(cmake -E tar tvf "$b/$file" 2>&1) |
+        head -n 20 | sed 's/^/     /' || true
+    fi
+  done < <(delivered "$a" "${5:-}")
+  return "$status"
+}
+
+# rebuild_done <status>: the verdict, and how long the check took.
+rebuild_done() {
+  took "$name" "$check_start"
+  (($1 == 0)) || fail "FAILED, the builds differ"
+  echo "$name: every delivered file is the same"
 }

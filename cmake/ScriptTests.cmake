@@ -4,17 +4,10 @@
 #   source-date                      source_date_epoch(), the date every
 #                                    package's time stamps carry (label
 #                                    package; scripts/CheckSourceDate.cmake);
-#   ci.backports-source.<case>       what `.ci/emulate-i386.sh
-#                                    --print-backports-source` makes of the
-#                                    apt sources of each folder under
-#                                    tests/ci/backports-source (label ci;
-#                                    scripts/CheckEmulatorSetup.cmake);
-#   ci.install-emulator.<case>       what `.ci/emulate-i386.sh --dry-run`
-#                                    would install and write for the qemu
-#                                    version, release and apt sources of
-#                                    each folder under
-#                                    tests/ci/install-emulator (label ci;
-#                                    the same script);
+#   ci.backports-source.<case>       golden cases of .ci/emulate-i386.sh
+#   ci.install-emulator.<case>       (label ci): the backports source it
+#                                    makes of a case's apt folder, and what
+#                                    its --dry-run would install and write;
 #   ci.shellcheck                    ShellCheck over every shell script of
 #                                    the tree, .ci/ included (label ci;
 #                                    scripts/CheckShellScripts.cmake);
@@ -42,29 +35,18 @@ add_test(NAME source-date
                  -P "${PROJECT_SCRIPT_DIR}/CheckSourceDate.cmake")
 set_tests_properties(source-date PROPERTIES LABELS package)
 
-find_check_tool(BASH_COMMAND bash PACKAGE bash
-  UNCHECKED "the emulator setup script is not tried")
-if(BASH_COMMAND)
-  foreach(mode backports-source install-emulator)
-    if(mode STREQUAL "backports-source")
-      set(script_mode print-backports-source)
-    else()
-      set(script_mode dry-run)
-    endif()
-    file(GLOB case_dirs LIST_DIRECTORIES true
-         "${PROJECT_SOURCE_DIR}/tests/ci/${mode}/*")
-    list(SORT case_dirs)
-    foreach(case_dir IN LISTS case_dirs)
-      get_filename_component(case "${case_dir}" NAME)
-      add_test(NAME ci.${mode}.${case}
-               COMMAND "${CMAKE_COMMAND}" "-DBASH=${BASH_COMMAND}"
-                       "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
-                       "-DCASE_DIR=${case_dir}" "-DMODE=${script_mode}"
-                       -P "${PROJECT_SCRIPT_DIR}/CheckEmulatorSetup.cmake")
-      set_tests_properties(ci.${mode}.${case} PROPERTIES LABELS ci)
-    endforeach()
+# Each folder a golden case of .ci/emulate-i386.sh, its args naming the mode.
+foreach(mode backports-source install-emulator)
+  file(GLOB case_dirs LIST_DIRECTORIES true
+       "${PROJECT_SOURCE_DIR}/tests/ci/${mode}/*")
+  foreach(case_dir IN LISTS case_dirs)
+    get_filename_component(case "${case_dir}" NAME)
+    add_golden_run(ci.${mode}.${case}
+      PROGRAM "${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
+      CASE_DIR "${case_dir}" WORK_DIR "${PROJECT_BINARY_DIR}/ci/${mode}/${case}"
+      LABELS ci)
   endforeach()
-endif()
+endforeach()
 
 find_check_tool(SHELLCHECK_COMMAND shellcheck PACKAGE shellcheck
   UNCHECKED "the shell scripts are not checked")
@@ -78,6 +60,8 @@ endif()
 
 # Hides the tools in a mount namespace of its own (util-linux's unshare).
 find_check_tool(UNSHARE_COMMAND unshare PACKAGE util-linux
+  UNCHECKED "configure is not tried without the checks' tools")
+find_check_tool(BASH_COMMAND bash PACKAGE bash
   UNCHECKED "configure is not tried without the checks' tools")
 if(UNSHARE_COMMAND AND BASH_COMMAND)
   add_test(NAME ci.require-checks

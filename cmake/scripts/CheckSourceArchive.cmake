@@ -6,7 +6,8 @@
 #   - every member carries the commit's time, and cmake/source-date holds it
 #     (so a build of the archive takes its time stamps from there);
 #   - the gzip header holds no file name and no time;
-#   - made again, it has the same bytes.
+#   - made again from a fresh clone in another folder (its own index,
+#     settings and files), it has the same bytes.
 #
 #   cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DPREFIX=<top folder>
 #         -DWORK_DIR=<scratch> [-DCOMMIT=<commit>] -P CheckSourceArchive.cmake
@@ -25,11 +26,18 @@ include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
+execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify "${COMMIT}^{commit}"
+                OUTPUT_VARIABLE COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE)
+run("${GIT}" clone -q --bare --no-hardlinks "${SOURCE_DIR}" "${WORK_DIR}/clone")
 foreach(copy first second)
+  if(copy STREQUAL "second")
+    set(SOURCE_DIR "${WORK_DIR}/clone")
+  endif()
   run("${CMAKE_COMMAND}" "-DGIT=${GIT}" "-DSOURCE_DIR=${SOURCE_DIR}"
       "-DOUTPUT=${WORK_DIR}/${copy}.tar.gz" "-DPREFIX=${PREFIX}"
       "-DCOMMIT=${COMMIT}" -P "${CMAKE_CURRENT_LIST_DIR}/SourceArchive.cmake")
 endforeach()
+set(SOURCE_DIR "${WORK_DIR}/clone")  # the commit's files, from here on
 set(archive "${WORK_DIR}/first.tar.gz")
 
 set(failures "")
