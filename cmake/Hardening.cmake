@@ -1,23 +1,13 @@
-# The hardening of the project's programs, set here and nowhere else, for
-# every target defined after it, so that tests and benchmarks run the code
-# that ships. Native programs get what Debian's dpkg-buildflags gives
-# packages (hardening=+all): -fstack-protector-strong, _FORTIFY_SOURCE=2
-# (optimised builds only: without optimisation it does nothing),
-# -fstack-clash-protection and -fcf-protection where the compiler has
-# them, -Werror=format-security, PIE, -z relro, -z now; PackageTests.cmake
-# reads them back with hardening-check.
-#
-# Windows programs (MinGW-w64): --dynamicbase, --nxcompat, --high-entropy-va
-# on 64-bit, and -fstack-protector-strong with the guard and failure
-# handler of platform/stack_protector.cpp instead of libssp, which would
-# import ADVAPI32.dll to seed its guard. The flag is a compile option only,
-# so the driver never links libssp; every later target links
-# stack_protector, whose entry point sets the guard before any protected
-# code runs. WindowsProgramChecks.cmake reads it all back.
-#
-# Left alone: the 32-bit Linux build under qemu (static, its own flags),
-# and builds with PROJECT_HARDENING off, such as the sanitizer and fuzz
-# builds, whose instrumentation checks the same more strictly.
+# The programs' hardening, set here alone for every target defined after it,
+# so that tests and benchmarks run the code that ships; off with
+# PROJECT_HARDENING (the sanitizer and fuzz builds, whose instrumentation
+# checks more strictly), and left to the static 32-bit Linux build.
+# Native: what dpkg-buildflags gives Debian packages (hardening=+all);
+# _FORTIFY_SOURCE only where optimised, as it needs optimisation.
+# Windows: the loader's protections, and -fstack-protector-strong with the
+# guard of platform/stack_protector.cpp instead of libssp, which imports
+# ADVAPI32.dll to seed its own; a compile option only, so the driver never
+# links libssp. WindowsProgramChecks.cmake and PackageTests.cmake read them back.
 
 option(PROJECT_HARDENING
        "Build the programs with the hardening flags of Debian packages." ON)
@@ -31,10 +21,14 @@ if(WIN32)
     add_link_options(LINKER:--high-entropy-va)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(
-      "$<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong>")
-    # The target is defined in platform/ (PROJECT_STACK_PROTECTOR tells it
-    # to); a name resolves when the build is generated.
+    # Defined before the option, so its own functions, which run before the
+    # guard is set, are not protected; the process starts in the one that
+    # sets it, and every later target links it.
+    add_library(stack_protector STATIC
+                "${PROJECT_SOURCE_DIR}/platform/stack_protector.cpp")
+    target_link_options(stack_protector INTERFACE
+                        "LINKER:--entry=${WINDOWS_SYMBOL_PREFIX}StackGuardedStart")
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong>")
     link_libraries(stack_protector)
     set(PROJECT_STACK_PROTECTOR ON)
   endif()
