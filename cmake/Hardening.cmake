@@ -1,13 +1,10 @@
-# The programs' hardening, set here alone for every target defined after it,
-# so that tests and benchmarks run the code that ships; off with
-# PROJECT_HARDENING (the sanitizer and fuzz builds, whose instrumentation
-# checks more strictly), and left to the static 32-bit Linux build.
-# Native: what dpkg-buildflags gives Debian packages (hardening=+all);
-# _FORTIFY_SOURCE only where optimised, as it needs optimisation.
-# Windows: the loader's protections, and -fstack-protector-strong with the
-# guard of platform/stack_protector.cpp instead of libssp, which imports
-# ADVAPI32.dll to seed its own; a compile option only, so the driver never
-# links libssp. WindowsProgramChecks.cmake and PackageTests.cmake read them back.
+# The programs' hardening, for every target defined after it, so that tests
+# and benchmarks run the code that ships; off with PROJECT_HARDENING (the
+# sanitizer and fuzz builds check more strictly) and in the static 32-bit
+# Linux build. Native: dpkg-buildflags' hardening=+all (PackageTests.cmake
+# reads it back). Windows: the loader's protections and a stack protector
+# whose guard platform/stack_protector.cpp seeds, as libssp's would import
+# ADVAPI32.dll (WindowsProgramChecks.cmake reads both back).
 
 option(PROJECT_HARDENING
        "Build the programs with the hardening flags of Debian packages." ON)
@@ -21,9 +18,10 @@ if(WIN32)
     add_link_options(LINKER:--high-entropy-va)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Defined before the option, so its own functions, which run before the
-    # guard is set, are not protected; the process starts in the one that
-    # sets it, and every later target links it.
+    # Defined before the option: its functions run before the guard is set
+    # or once it no longer matters. The process starts in the one that sets
+    # it; every later target links it. A compile option only, so the driver
+    # never links libssp.
     add_library(stack_protector STATIC
                 "${PROJECT_SOURCE_DIR}/platform/stack_protector.cpp")
     target_link_options(stack_protector INTERFACE
@@ -51,7 +49,7 @@ foreach(flag -fstack-clash-protection -fcf-protection)
   endif()
 endforeach()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${hardening_flags}>")
-add_compile_definitions(
+add_compile_definitions(  # it needs optimisation
   "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:_FORTIFY_SOURCE=2>")
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

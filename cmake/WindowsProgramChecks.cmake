@@ -7,13 +7,10 @@ if(NOT (BUILD_TESTING AND WIN32))
   return()
 endif()
 
-# The toolchain's own binutils, packaged by Debian under its processor's name.
-string(REGEX REPLACE "-.*" "" cpu "${MINGW_TRIPLET}")
-string(REPLACE "_" "-" cpu "${cpu}")
+# The toolchain's own binutils.
 foreach(tool OBJDUMP NM)
   string(TOLOWER "${MINGW_TRIPLET}-${tool}" program)
-  find_check_tool(WINDOWS_${tool} "${program}"
-    PACKAGE "binutils-mingw-w64-${cpu}"
+  find_check_tool(WINDOWS_${tool} "${program}" PACKAGE binutils-mingw-w64
     UNCHECKED "the Windows programs' format, imports and stack protector are not checked")
 endforeach()
 if(NOT (WINDOWS_OBJDUMP AND WINDOWS_NM))
@@ -23,24 +20,21 @@ endif()
 # Each program and a function of its own that must check the stack guard.
 set(programs pickfill heapmenu)
 set(functions RunSelection RunHeapMenu)
+set(script "${PROJECT_SCRIPT_DIR}/CheckWindowsProgram.cmake")
 foreach(program protected IN ZIP_LISTS programs functions)
-  set(stack_protector "")
+  set(check "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${program}>")
+  set(headers "-DOBJDUMP=${WINDOWS_OBJDUMP}" "-DFORMAT=${WINDOWS_PE_FORMAT}")
   if(PROJECT_STACK_PROTECTOR)
-    set(stack_protector "-DNM=${WINDOWS_NM}" "-DPROTECTED=${protected}"
+    list(APPEND headers "-DNM=${WINDOWS_NM}" "-DPROTECTED=${protected}"
                         "-DSYMBOL_PREFIX=${WINDOWS_SYMBOL_PREFIX}")
   endif()
-  add_test(NAME ${program}.windows-program
-           COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${program}>"
-                   "-DOBJDUMP=${WINDOWS_OBJDUMP}" "-DFORMAT=${WINDOWS_PE_FORMAT}"
-                   ${stack_protector} -P "${PROJECT_SCRIPT_DIR}/CheckWindowsProgram.cmake")
-  add_test(NAME ${program}.windows-resources
-           COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${program}>"
-                   "-DWINDRES=${CMAKE_RC_COMPILER}" "-DPRODUCT=${PROJECT_NAME}"
-                   "-DVERSION=${PROJECT_VERSION}" "-DCOPYRIGHT=${PROJECT_COPYRIGHT}"
-                   "-DARCHITECTURE=${WINDOWS_ARCHITECTURE}"
-                   "-DDESCRIPTION=$<TARGET_PROPERTY:${program},WINDOWS_DESCRIPTION>"
-                   "-DMANIFEST=$<TARGET_PROPERTY:${program},WINDOWS_MANIFEST>"
-                   -P "${PROJECT_SCRIPT_DIR}/CheckWindowsProgram.cmake")
+  add_test(NAME ${program}.windows-program COMMAND ${check} ${headers} -P "${script}")
+  add_test(NAME ${program}.windows-resources COMMAND ${check}
+           "-DWINDRES=${CMAKE_RC_COMPILER}" "-DPRODUCT=${PROJECT_NAME}"
+           "-DVERSION=${PROJECT_VERSION}" "-DCOPYRIGHT=${PROJECT_COPYRIGHT}"
+           "-DARCHITECTURE=${WINDOWS_ARCHITECTURE}"
+           "-DDESCRIPTION=$<TARGET_PROPERTY:${program},WINDOWS_DESCRIPTION>"
+           "-DMANIFEST=$<TARGET_PROPERTY:${program},WINDOWS_MANIFEST>" -P "${script}")
   set_tests_properties(${program}.windows-program ${program}.windows-resources
                        PROPERTIES LABELS "static;${program}")
 endforeach()
