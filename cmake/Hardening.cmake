@@ -1,10 +1,8 @@
-# The programs' hardening, for every target defined after it, so that tests
-# and benchmarks run the code that ships; off with PROJECT_HARDENING (the
-# sanitizer and fuzz builds check more strictly) and in the static 32-bit
-# Linux build. Native: dpkg-buildflags' hardening=+all (PackageTests.cmake
-# reads it back). Windows: the loader's protections and a stack protector
-# whose guard platform/stack_protector.cpp seeds, as libssp's would import
-# ADVAPI32.dll (WindowsProgramChecks.cmake reads both back).
+# The hardening of every target defined after it, so that tests run the code
+# that ships; none in the sanitizer and fuzz builds (PROJECT_HARDENING off)
+# nor the static 32-bit Linux build. Native: dpkg-buildflags' hardening=+all.
+# Windows: the loader's protections and platform/stack_protector.cpp's guard,
+# not libssp's, which imports ADVAPI32.dll. The checks read them back.
 
 option(PROJECT_HARDENING
        "Build the programs with the hardening flags of Debian packages." ON)
@@ -18,10 +16,9 @@ if(WIN32)
     add_link_options(LINKER:--high-entropy-va)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Defined before the option: its functions run before the guard is set
-    # or once it no longer matters. The process starts in the one that sets
-    # it; every later target links it. A compile option only, so the driver
-    # never links libssp.
+    # Unprotected, as defined before the option (a compile option only, so
+    # the driver never links libssp); the process starts where it seeds the
+    # guard, and every later target links it.
     add_library(stack_protector STATIC
                 "${PROJECT_SOURCE_DIR}/platform/stack_protector.cpp")
     target_link_options(stack_protector INTERFACE

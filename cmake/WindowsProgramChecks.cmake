@@ -1,14 +1,11 @@
-# The Windows programs read back without an emulator (label static) by
-# scripts/CheckWindowsProgram.cmake: <program>.windows-program with objdump
-# and nm, <program>.windows-resources with windres; and stack-protector.overflow,
-# the protector at work under the emulator (scripts/CheckStackSmash.cmake).
+# The Windows programs read back (static): <program>.windows-program and
+# .windows-resources (scripts/CheckWindowsProgram.cmake); and the stack
+# protector at work under the emulator (scripts/CheckStackSmash.cmake).
 
 if(NOT (BUILD_TESTING AND WIN32))
   return()
 endif()
-
-# The toolchain's own binutils.
-foreach(tool OBJDUMP NM)
+foreach(tool OBJDUMP NM)  # the toolchain's own
   string(TOLOWER "${MINGW_TRIPLET}-${tool}" program)
   find_check_tool(WINDOWS_${tool} "${program}" PACKAGE binutils-mingw-w64
     UNCHECKED "the Windows programs' format, imports and stack protector are not checked")
@@ -39,7 +36,6 @@ foreach(program protected IN ZIP_LISTS programs functions)
                        PROPERTIES LABELS "static;${program}")
 endforeach()
 
-# A deliberate overflow, built as the programs are, must end the process at once.
 if(PROJECT_STACK_PROTECTOR)
   add_executable(stack_smash "${PROJECT_SOURCE_DIR}/tests/tools/stack_smash.cpp")
   add_emulated_test(stack-protector.overflow

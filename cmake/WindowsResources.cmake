@@ -1,8 +1,7 @@
-# add_windows_resources(<program> <description>): in a Windows build, the
-# program's version information (what Explorer shows under Properties,
-# Details: the one-line <description>, plain text, and LICENSE's copyright
-# line) and its manifest, from cmake/windows/. Included before the programs,
-# as the resource language must be enabled first.
+# add_windows_resources(<program> <description>): a Windows program's version
+# information (Explorer's Properties, Details: the one-line <description>,
+# plain text) and manifest, from cmake/windows/. Included before the
+# programs, as the resource language must be enabled first.
 
 if(WIN32)
   enable_language(RC)

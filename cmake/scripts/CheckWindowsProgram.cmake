@@ -1,8 +1,7 @@
-# Reads a built Windows program (PROGRAM) back and compares it with a table,
-# one row a property: a row missing, or found and not in the table, fails.
-# With OBJDUMP, FORMAT: its headers and imports; with NM, SYMBOL_PREFIX,
-# PROTECTED too: its stack protector; with WINDRES, PRODUCT, VERSION,
-# DESCRIPTION, COPYRIGHT, ARCHITECTURE, MANIFEST: its resources.
+# Reads a Windows program (PROGRAM) back and compares it with a table, one
+# row a property: a row missing, or found and not in the table, fails. Its
+# headers with OBJDUMP, its stack protector with NM too, its resources with
+# WINDRES; the other -D values are the facts the rows name.
 cmake_minimum_required(VERSION 3.25)
 
 function(expect found expected)
@@ -26,9 +25,8 @@ if(OBJDUMP)
          found "${headers}")
   string(REGEX MATCH "\nDllCharacteristics [^\n]*((\n [A-Z_]+)*)" _ "${headers}")
   string(REPLACE "\n " ";DllCharacteristics " flags "${CMAKE_MATCH_1}")
-  # The system's DLLs alone, so it runs without the compiler's; the loader's
-  # protections: a random base, data that cannot run and, in a 64-bit
-  # program, the whole address space.
+  # The system's DLLs alone, so it runs without the compiler's; a random
+  # base, data that cannot run and, if 64-bit, the whole address space.
   set(expected "file format ${FORMAT}" "Subsystem 00000003 (Windows CUI)"
       "DLL Name: KERNEL32.dll" "DLL Name: msvcrt.dll"
       "DllCharacteristics DYNAMIC_BASE" "DllCharacteristics NX_COMPAT")
@@ -40,29 +38,23 @@ endif()
 
 # The stack protector: the process starts in StackGuardedStart, which seeds
 # the guard (writable data); every function that calls __stack_chk_fail
-# reads the guard, one matching PROTECTED among them; no libssp.
+# reads the guard, one matching PROTECTED among them; no libssp. A 32-bit
+# function reads it at its address, a 64-bit one through .refptr.
 if(NM)
   execute_process(COMMAND "${NM}" "${PROGRAM}"
                   OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
-  foreach(symbol "D __stack_chk_guard" "T StackGuardedStart")
-    string(REPLACE " " " ${SYMBOL_PREFIX}" symbol "${symbol}")
-    if(NOT symbols MATCHES "(^|\n)0*([0-9a-f]+) ${symbol}\n")
-      message(FATAL_ERROR "${PROGRAM} has no ${symbol}: "
-                          "it is not built with this project's stack protector")
-    endif()
-    list(APPEND addresses "${CMAKE_MATCH_2}")
-  endforeach()
-  list(GET addresses 0 guard)
-  list(GET addresses 1 start)
-  if(NOT headers MATCHES "\nstart address 0x0*${start}\n")
+  string(REGEX MATCH "\nstart address 0x0*([0-9a-f]+)" _ "${headers}")
+  if(NOT symbols MATCHES "(^|\n)0*${CMAKE_MATCH_1} T ${SYMBOL_PREFIX}StackGuardedStart\n")
     message(SEND_ERROR "${PROGRAM} does not start in StackGuardedStart")
   endif()
+  if(NOT symbols MATCHES "(^|\n)0*([0-9a-f]+) D ${SYMBOL_PREFIX}__stack_chk_guard\n")
+    message(FATAL_ERROR "${PROGRAM} has no __stack_chk_guard in writable data")
+  endif()
+  set(guard "${CMAKE_MATCH_2}")
   file(STRINGS "${PROGRAM}" ssp REGEX "stack smashing detected")
   if(ssp)
     message(SEND_ERROR "${PROGRAM} holds libssp's failure handler")
   endif()
-  # A 32-bit function reads the guard at its address, a 64-bit one through
-  # .refptr.__stack_chk_guard (or directly), which objdump names.
   execute_process(COMMAND "${OBJDUMP}" -d --no-show-raw-insn "${PROGRAM}"
                   COMMAND grep -E ">:$|0x${guard}|__stack_chk_(guard|fail)>"
                   OUTPUT_VARIABLE lines COMMAND_ERROR_IS_FATAL ANY)
@@ -78,7 +70,8 @@ if(NM)
     endif()
   endforeach()
   if(unguarded)
-    message(SEND_ERROR "${PROGRAM}: ${unguarded} call __stack_chk_fail unguarded")
+    message(SEND_ERROR "${PROGRAM}: ${unguarded} call __stack_chk_fail "
+                       "without reading the guard")
   endif()
   list(FILTER guarded INCLUDE REGEX "${PROTECTED}")
   if(NOT guarded)
@@ -99,8 +92,8 @@ if(WINDRES)
   string(REGEX MATCHALL "\n([^ \n/][^\n]* |  *(BLOCK|VALUE|[A-Z]+VERSION) )[^\n]*"
          found "${script}")
   list(TRANSFORM found STRIP)
-  # The manifest is the configured one, and so is what decides how Windows
-  # starts the program.
+  # The manifest is the configured one; what in it decides how the program
+  # starts is expected.
   string(REGEX MATCH "\n1 24 [^\n]*\nBEGIN\n(.*)\nEND" _ "${script}")
   string(REGEX REPLACE "(^|\n)  \"|\"(\n|$)" "" manifest "${CMAKE_MATCH_1}")
   string(REPLACE "\"\"" "\"" manifest "${manifest}")
