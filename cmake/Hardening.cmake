@@ -1,23 +1,8 @@
-# The hardening of the project's programs, set here and nowhere else, for
-# every target defined after it, so that tests and benchmarks run the code
-# that ships. Native programs get what Debian's dpkg-buildflags gives
-# packages (hardening=+all): -fstack-protector-strong, _FORTIFY_SOURCE=2
-# (optimised builds only: without optimisation it does nothing),
-# -fstack-clash-protection and -fcf-protection where the compiler has
-# them, -Werror=format-security, PIE, -z relro, -z now; PackageTests.cmake
-# reads them back with hardening-check.
-#
-# Windows programs (MinGW-w64): --dynamicbase, --nxcompat, --high-entropy-va
-# on 64-bit, and -fstack-protector-strong with the guard and failure
-# handler of platform/stack_protector.cpp instead of libssp, which would
-# import ADVAPI32.dll to seed its guard. The flag is a compile option only,
-# so the driver never links libssp; every later target links
-# stack_protector, whose entry point sets the guard before any protected
-# code runs. WindowsProgramChecks.cmake reads it all back.
-#
-# Left alone: the 32-bit Linux build under qemu (static, its own flags),
-# and builds with PROJECT_HARDENING off, such as the sanitizer and fuzz
-# builds, whose instrumentation checks the same more strictly.
+# The hardening of every target defined after it, so that tests run the code
+# that ships; none in the sanitizer and fuzz builds (PROJECT_HARDENING off)
+# nor the static 32-bit Linux build. Native: dpkg-buildflags' hardening=+all.
+# Windows: the loader's protections and platform/stack_protector.cpp's guard,
+# not libssp's, which imports ADVAPI32.dll. The checks read them back.
 
 option(PROJECT_HARDENING
        "Build the programs with the hardening flags of Debian packages." ON)
@@ -31,10 +16,14 @@ if(WIN32)
     add_link_options(LINKER:--high-entropy-va)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(
-      "$<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong>")
-    # The target is defined in platform/ (PROJECT_STACK_PROTECTOR tells it
-    # to); a name resolves when the build is generated.
+    # Unprotected, as defined before the option (a compile option only, so
+    # the driver never links libssp); the process starts where it seeds the
+    # guard, and every later target links it.
+    add_library(stack_protector STATIC
+                "${PROJECT_SOURCE_DIR}/platform/stack_protector.cpp")
+    target_link_options(stack_protector INTERFACE
+                        "LINKER:--entry=${WINDOWS_SYMBOL_PREFIX}StackGuardedStart")
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fstack-protector-strong>")
     link_libraries(stack_protector)
     set(PROJECT_STACK_PROTECTOR ON)
   endif()
@@ -57,7 +46,7 @@ foreach(flag -fstack-clash-protection -fcf-protection)
   endif()
 endforeach()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${hardening_flags}>")
-add_compile_definitions(
+add_compile_definitions(  # it needs optimisation
   "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:_FORTIFY_SOURCE=2>")
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -14,7 +14,7 @@
 // The guard must not change under a protected frame: a function that saved
 // the old value and returned after the change would report a smashed stack.
 // So the seed is set in the program's entry point, StackGuardedStart, which
-// the linker makes the process start at (see platform/CMakeLists.txt): it
+// the linker makes the process start at (see cmake/Hardening.cmake): it
 // runs before the C runtime's start-up and so before any code of the
 // program, and it is itself unprotected. Nothing that runs earlier (the
 // loader, the runtime's thread-local-storage callbacks) is compiled with the
