@@ -1,38 +1,22 @@
 # Checks that a document shows every text a program can print: each string
-# literal of the program's sources that holds a letter, so that a message
-# added to a program and left out of its documentation fails.
+# literal holding a letter in the C and C++ files that the SOURCE_LISTS
+# files name (ProgramSources.cmake) and in the headers they include with
+# #include "...", found as the compiler finds them.
 #
-#   cmake -DDOCUMENT=<file>
-#         [-DSOURCES=<file|file|...>] [-DSOURCE_LISTS=<file|file|...>]
-#         [-DPHRASES=<text|text|...>] [-DABSENT=<text|text|...>]
+#   cmake -DDOCUMENT=<file> -DSOURCE_LISTS=<file|file|...>
+#         [-DPHRASES=<text|...>] [-DABSENT=<text|...>]
 #         [-DRENDER=<command|argument|...>] -P CheckDocumentedMessages.cmake
 #
-# The sources are the files of SOURCES and those that each SOURCE_LISTS
-# file names (Documentation.cmake's write_program_source_list: a program
-# target's sources and include folders and those of the project's
-# libraries it links); of these, the C and C++ files, and every header
-# they include with #include "...", found as the compiler finds it (beside
-# the including file, then in the include folders of the list).
-# DOCUMENT is plain text, or, with RENDER, a manual page that the command
-# RENDER with DOCUMENT added renders as plain text (Documentation.cmake).
-# Literals are taken as the compiler does: comments and preprocessor lines
-# (the names of included headers) are left out, adjacent
-# literals are joined, and the escapes \n, \\, \" and \xHH are decoded;
-# a literal with a line end in it is looked for one line at a time, and
-# the byte 0xF3 as the letter it stands for (written in UTF-8 in the
-# documents). A literal without an ASCII letter, such as a byte-order
-# mark, is no text to look for. White space is compared loosely: any run of blanks and line
-# ends matches any other, and blanks at either end do not count.
-# PHRASES must appear too; ABSENT must not (compared ignoring case).
+# With RENDER, DOCUMENT is a manual page that RENDER turns into plain text.
+# Literals are read as the compiler reads them (comments and preprocessor
+# lines left out, adjacent literals joined, \n \\ \" \xHH decoded, the byte
+# 0xF3 as the letter it stands for in the UTF-8 documents); each line of a
+# literal is looked for, any run of white space matching any other.
+# PHRASES must appear too; ABSENT must not (ignoring case).
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT DEFINED DOCUMENT OR NOT (DEFINED SOURCES OR DEFINED SOURCE_LISTS))
-  message(FATAL_ERROR "CheckDocumentedMessages.cmake needs -DDOCUMENT=... "
-                      "and -DSOURCES=... or -DSOURCE_LISTS=...")
-endif()
-
-# Collapses every run of white space to one blank and trims both ends.
+# Every run of white space as one blank, none at either end.
 function(normalized text out_var)
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
   string(STRIP "${text}" text)
@@ -52,24 +36,16 @@ endif()
 normalized("${text}" text)
 string(TOLOWER "${text}" lower_text)
 
-# The letter the byte 0xF3 stands for, as UTF-8 (C3 B3).
-string(ASCII 195 179 o_acute)
-# A semicolon would split the lists below: the sources' semicolons are held
-# as this byte, which no text holds, until a piece is looked for.
+string(ASCII 195 179 o_acute)  # UTF-8 of the letter 0xF3 stands for
+# The sources' semicolons are held as this byte, which no text holds, so
+# that they do not split the lists below.
 string(ASCII 1 semicolon)
 
-# The sources: those given, those of the lists, and the headers they
-# include, each once.
-set(c_source_pattern "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$")
-string(REPLACE "|" ";" pending "${SOURCES}")
+set(pending "")
 set(include_dirs "")
 string(REPLACE "|" ";" source_lists "${SOURCE_LISTS}")
 foreach(source_list IN LISTS source_lists)
-  if(NOT EXISTS "${source_list}")
-    message(FATAL_ERROR "${source_list} is missing: generate the build first")
-  endif()
   file(STRINGS "${source_list}" lines)
-  set(source_dir "")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "^([a-z-]+)\t(.+)$")
       continue()
@@ -79,7 +55,7 @@ foreach(source_list IN LISTS source_lists)
       set(source_dir "${value}")
     elseif(CMAKE_MATCH_1 STREQUAL "source")
       cmake_path(ABSOLUTE_PATH value BASE_DIRECTORY "${source_dir}" NORMALIZE)
-      if(value MATCHES "${c_source_pattern}")
+      if(value MATCHES "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$")
         list(APPEND pending "${value}")
       endif()
     elseif(CMAKE_MATCH_1 STREQUAL "include")
@@ -134,19 +110,18 @@ foreach(source IN LISTS sources)
     string(REPLACE "\\n" ";" pieces "${literal}")
     foreach(piece IN LISTS pieces)
       normalized("${piece}" piece)
+      # Without an ASCII letter (a byte-order mark, say) it is no text.
       if(piece MATCHES "[A-Za-z]" AND NOT piece IN_LIST wanted)
         list(APPEND wanted "${piece}")
       endif()
     endforeach()
   endforeach()
 endforeach()
-if(DEFINED PHRASES)
-  string(REPLACE "|" ";" phrases "${PHRASES}")
-  foreach(phrase IN LISTS phrases)
-    normalized("${phrase}" phrase)
-    list(APPEND wanted "${phrase}")
-  endforeach()
-endif()
+string(REPLACE "|" ";" phrases "${PHRASES}")
+foreach(phrase IN LISTS phrases)
+  normalized("${phrase}" phrase)
+  list(APPEND wanted "${phrase}")
+endforeach()
 
 set(missing "")
 foreach(piece IN LISTS wanted)
@@ -157,24 +132,22 @@ foreach(piece IN LISTS wanted)
   endif()
 endforeach()
 set(present "")
-if(DEFINED ABSENT)
-  string(REPLACE "|" ";" absent "${ABSENT}")
-  foreach(word IN LISTS absent)
-    string(TOLOWER "${word}" word)
-    string(FIND "${lower_text}" "${word}" at)
-    if(NOT at EQUAL -1)
-      string(APPEND present "  \"${word}\"\n")
-    endif()
-  endforeach()
-endif()
+string(REPLACE "|" ";" absent "${ABSENT}")
+foreach(word IN LISTS absent)
+  string(TOLOWER "${word}" word)
+  string(FIND "${lower_text}" "${word}" at)
+  if(NOT at EQUAL -1)
+    string(APPEND present "  \"${word}\"\n")
+  endif()
+endforeach()
 
+if(missing)
+  message(NOTICE "${DOCUMENT} does not show:\n${missing}")
+endif()
+if(present)
+  message(NOTICE "${DOCUMENT} should not mention:\n${present}")
+endif()
 if(missing OR present)
-  if(missing)
-    message(NOTICE "${DOCUMENT} does not show:\n${missing}")
-  endif()
-  if(present)
-    message(NOTICE "${DOCUMENT} should not mention:\n${present}")
-  endif()
   message(FATAL_ERROR "${DOCUMENT} failed its check")
 endif()
 list(LENGTH wanted count)
