@@ -1,21 +1,17 @@
-# What users read, for the install rules of Packaging.cmake: USER_README
-# (README.md; on Windows README.txt, CR LF) and USER_README_MARKDOWN
-# (README.md), written when configuring; on Windows LICENSE_TEXT; elsewhere
-# DEBIAN_COPYRIGHT, and CHANGELOG_GZ and MAN_PAGES_GZ, made by the target
-# "documentation". Tests, label docs: each manual page is what its source
-# makes now, passes groff's warnings, shows every text its program prints
-# and lists each exit status as an item of its own.
+# What users read, for Packaging.cmake: USER_README (README.md, on Windows
+# README.txt), USER_README_MARKDOWN, on Windows LICENSE_TEXT, elsewhere
+# DEBIAN_COPYRIGHT, CHANGELOG_GZ and MAN_PAGES_GZ. Tests, label docs: each
+# manual page is what its source makes now, passes groff's warnings, shows
+# every text its program prints and each exit status as an item.
 
 set(doc_dir "${PROJECT_SOURCE_DIR}/doc")
 set(man_programs pickfill heapmenu)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
-# The users' README: doc/README.md with each paragraph that is only a link
-# to a page's source, "[pickfill(1)](pickfill.1.md)", replaced by the page,
-# so that a fact about a program is written once. Of the page, the metadata
-# block and SEE ALSO (other manual pages) are left out, NAME becomes a "###"
-# heading and every other section a "####" one.
+# doc/README.md with each line that only links a page's source replaced by
+# the page from NAME (a "###" heading) on, without SEE ALSO, its sections
+# under "####": a fact about a program is written once, in its page.
 file(READ "${doc_dir}/README.md" readme)
 string(REPLACE "\r\n" "\n" readme "${readme}")
 while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
@@ -24,9 +20,7 @@ while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)
                "${doc_dir}/${CMAKE_MATCH_3}")
   file(READ "${doc_dir}/${CMAKE_MATCH_3}" page)
   string(REPLACE "\r\n" "\n" page "${page}")
-  string(REGEX REPLACE "^---\n(([^\n-][^\n]*)?\n)*---\n" "" page "${page}")
-  string(REGEX REPLACE "^(([^#\n][^\n]*)?\n)*# NAME\n\n*([^\n]+)\n+"
-         "### \\3\n\n" page "${page}")
+  string(REGEX REPLACE "^.*\n# NAME\n\n*([^\n]+)\n+" "### \\1\n\n" page "${page}")
   string(REGEX REPLACE "\n# SEE ALSO\n(([^#\n][^\n]*)?\n)*" "\n" page "${page}")
   string(REPLACE "\n# " "\n#### " page "${page}")
   string(REGEX REPLACE "\n+$" "\n" page "${page}")
@@ -46,9 +40,7 @@ if(WIN32)
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY
                  NEWLINE_STYLE CRLF)
 else()
-  # LICENSE in Debian's machine-readable copyright format ("Expat" is its
-  # name for the MIT licence): continuation lines start with a blank, and
-  # an empty line is written " .".
+  # Debian's copyright format: "Expat" is its name for the MIT licence.
   file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
   string(REPLACE "\r\n" "\n" licence "${licence}")
   if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.*)$")
@@ -69,8 +61,7 @@ License: Expat
  ${terms}
 ")
 
-  # gzip -9n: neither the file's name nor its time in the header, so the
-  # result depends on the content alone.
+  # -n: neither the file's name nor its time in the header.
   find_program(GZIP_COMMAND gzip REQUIRED)
   set(CHANGELOG_GZ "${PROJECT_BINARY_DIR}/changelog.gz")
   set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
@@ -89,8 +80,7 @@ License: Expat
 endif()
 add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 
-# The roff is checked in, so that a build needs no pandoc; with pandoc,
-# "man-pages" writes it anew from its source.
+# The roff is checked in, so that a build needs no pandoc.
 set(pandoc_options --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
@@ -112,14 +102,11 @@ find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
   UNCHECKED "the manual pages are not compared with their sources")
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
-# A page as a reader sees it, as plain text with one line per paragraph:
-# a line length no paragraph reaches, and -P-cbou for plain characters
-# without the escapes or overstrikes of bold and underline.
+# A page as plain text, one line per paragraph, no bold or underline.
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
 list(JOIN text_options "|" render_options)
-# EXIT STATUS as a reader sees it: each status an item of its own, its
-# number alone at the start of a line and its text beside it (a status
-# written twice renders as one plain paragraph, "1 1 : ...").
+# Each status an item, its number alone at the start of a line and its
+# text beside it (a status written twice renders as "1 1 : ...").
 set(statuses "\nEXIT STATUS\n")
 foreach(status 0 1 2)
   string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
@@ -136,8 +123,7 @@ foreach(program IN LISTS man_programs)
                    CALL write_program_source_list [[${program}]]
                         [[${${program}_SOURCE_LIST}]])")
   if(PANDOC_COMMAND)
-    # Any word from pandoc fails; when the pages differ, build "man-pages"
-    # and commit the result.
+    # When the pages differ, build "man-pages" and commit the result.
     add_test(NAME ${test}.fresh
              COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
                      --output "${work_dir}/${program}.1" "${page}.md")
@@ -152,7 +138,6 @@ foreach(program IN LISTS man_programs)
                          PROPERTIES LABELS "docs;${program}")
   endif()
   if(GROFF_COMMAND)
-    # Every warning on; any word from groff fails.
     add_test(NAME ${test}.lint
              COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
     add_test(NAME ${test}.messages

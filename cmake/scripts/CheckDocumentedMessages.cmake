@@ -1,22 +1,17 @@
 # Checks that a document shows every text a program can print: each string
-# literal holding a letter in the C and C++ files that the SOURCE_LISTS
-# files name (ProgramSources.cmake) and in the headers they include with
-# #include "...", found as the compiler finds them.
+# literal with a letter in the C and C++ files of the SOURCE_LISTS files
+# (ProgramSources.cmake) and the headers they #include "...", read as the
+# compiler reads them (\n, \\, \", \xHH decoded, 0xF3 as the UTF-8 letter
+# it stands for), one line at a time, white space compared loosely.
+# PHRASES must appear too, ABSENT must not (ignoring case). With RENDER,
+# DOCUMENT is a manual page that the command RENDER turns into plain text.
 #
-#   cmake -DDOCUMENT=<file> -DSOURCE_LISTS=<file|file|...>
-#         [-DPHRASES=<text|...>] [-DABSENT=<text|...>]
-#         [-DRENDER=<command|argument|...>] -P CheckDocumentedMessages.cmake
-#
-# With RENDER, DOCUMENT is a manual page that RENDER turns into plain text.
-# Literals are read as the compiler reads them (comments and preprocessor
-# lines left out, adjacent literals joined, \n \\ \" \xHH decoded, the byte
-# 0xF3 as the letter it stands for in the UTF-8 documents); each line of a
-# literal is looked for, any run of white space matching any other.
-# PHRASES must appear too; ABSENT must not (ignoring case).
+#   cmake -DDOCUMENT=<file> -DSOURCE_LISTS=<file|...> [-DPHRASES=<text|...>]
+#         [-DABSENT=<text|...>] [-DRENDER=<command|argument|...>]
+#         -P CheckDocumentedMessages.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-# Every run of white space as one blank, none at either end.
 function(normalized text out_var)
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
   string(STRIP "${text}" text)
@@ -36,9 +31,8 @@ endif()
 normalized("${text}" text)
 string(TOLOWER "${text}" lower_text)
 
-string(ASCII 195 179 o_acute)  # UTF-8 of the letter 0xF3 stands for
-# The sources' semicolons are held as this byte, which no text holds, so
-# that they do not split the lists below.
+string(ASCII 195 179 o_acute)
+# Held for the sources' semicolons, so that they do not split lists.
 string(ASCII 1 semicolon)
 
 set(pending "")
@@ -110,7 +104,6 @@ foreach(source IN LISTS sources)
     string(REPLACE "\\n" ";" pieces "${literal}")
     foreach(piece IN LISTS pieces)
       normalized("${piece}" piece)
-      # Without an ASCII letter (a byte-order mark, say) it is no text.
       if(piece MATCHES "[A-Za-z]" AND NOT piece IN_LIST wanted)
         list(APPEND wanted "${piece}")
       endif()

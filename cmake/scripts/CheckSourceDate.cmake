@@ -1,40 +1,38 @@
 # Checks source_date_epoch() (SourceDate.cmake) in each situation it tells
-# apart, each in a fresh folder under SCRATCH and a process of its own,
-# with SOURCE_DATE_EPOCH set only where a case sets it. Without GIT the
-# cases with a checkout are left out.
+# apart, each in a folder under SCRATCH and a process of its own. Without
+# GIT the cases with a checkout are left out.
 #
 #   cmake -DSCRATCH=<dir> [-DGIT=<git>] -P CheckSourceDate.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 set(failures "")
-# expect_date(<case> <dir> <expected> [<VAR=value>...]): <expected> is a
-# number of seconds, or "error: <part of the message>".
+# expect_date(<case> <dir> <expected> [<SOURCE_DATE_EPOCH>]): <expected>
+# is a number of seconds, or "error: <part of the message>".
 function(expect_date case dir expected)
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH ${ARGN}
-            "${CMAKE_COMMAND}" "-DSOURCE_DIR=${dir}"
-            -P "${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake"
+  set(ENV{SOURCE_DATE_EPOCH} ${ARGN})
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${dir}"
+                          -P "${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(REGEX REPLACE "[ \n]+" " " err "${err}")
   if(expected MATCHES "^error: (.*)$")
     string(FIND "${err}" "${CMAKE_MATCH_1}" at)
-    if(status EQUAL 0 OR at EQUAL -1)
-      set(problem "gave ${out} (status ${status}), not the error \"${CMAKE_MATCH_1}\": ${err}")
+    if(NOT status EQUAL 0 AND at GREATER -1)
+      return()
     endif()
-  elseif(NOT status EQUAL 0 OR NOT out STREQUAL expected)
-    set(problem "gave \"${out}\" (status ${status}), not ${expected}: ${err}")
+  elseif(status EQUAL 0 AND out STREQUAL expected)
+    return()
   endif()
-  if(DEFINED problem)
-    set(failures "${failures}${case}: ${problem}\n" PARENT_SCOPE)
-  endif()
+  string(APPEND failures "${case}: gave \"${out}\" (status ${status}), "
+                         "not ${expected}: ${err}\n")
+  set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 
-# The newest dated entry of the changelog, at 00:00 UTC, across month,
-# leap-day and century rules; a heading without a date is no release.
+# The changelog's newest dated entry at 00:00 UTC, across month, leap-day
+# and century rules.
 foreach(row "2026-12-16=1797379200" "2000-02-29=951782400"
             "2100-03-01=4107542400" "1970-01-01=0" "2024-01-31=1706659200"
             "1999-12-31=946598400")
@@ -57,8 +55,7 @@ file(WRITE "${dir}/.git" "not a git folder\n")
 file(WRITE "${dir}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
 expect_date("unreadable checkout" "${dir}" "error: git gives no time")
 
-# A tree without .git: cmake/source-date (a comment, then the time or the
-# placeholder) before a changelog dated 2026-12-16 (1797379200).
+# Without .git: cmake/source-date before the changelog (1797379200).
 set(placeholder "$Format:%ct$")
 foreach(row "exported time=1700000000=1700000000"
             "placeholder=${placeholder}=1797379200"
@@ -75,25 +72,21 @@ foreach(row "exported time=1700000000=1700000000"
 endforeach()
 expect_date("SOURCE_DATE_EPOCH in an exported tree"
             "${SCRATCH}/stamp-exported-time" 1234567890
-            SOURCE_DATE_EPOCH=1234567890)
+            1234567890)
 
 if(GIT)
-  # A checkout committed at 1700000000, with a changelog in a folder below
-  # its top, and the tree git archive exports from it.
   set(repo "${SCRATCH}/checkout")
   file(WRITE "${repo}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
   file(WRITE "${repo}/below/CHANGELOG.md" "## 1.0 - 2000-02-29\n")
   file(WRITE "${repo}/cmake/source-date" "${placeholder}\n")
   file(WRITE "${repo}/.gitattributes" "cmake/source-date export-subst\n")
+  set(ENV{GIT_AUTHOR_DATE} "@1700000000 +0000")
+  set(ENV{GIT_COMMITTER_DATE} "@1700000000 +0000")
   foreach(command "init;-q" "add;." "commit;-q;-m;release"
-                  "archive;--format=tar;--prefix=exported/;-o;../exported.tar;HEAD")
-    execute_process(
-      COMMAND "${CMAKE_COMMAND}" -E env
-              "GIT_AUTHOR_DATE=@1700000000 +0000"
-              "GIT_COMMITTER_DATE=@1700000000 +0000"
-              "${GIT}" -C "${repo}" -c user.name=check
-              -c user.email=check@example.invalid ${command}
-      COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
+                  "archive;--prefix=exported/;-o;../exported.tar;HEAD")
+    execute_process(COMMAND "${GIT}" -C "${repo}" -c user.name=check
+                            -c user.email=check@example.invalid ${command}
+                    COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   expect_date("checkout" "${repo}" 1700000000)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf exported.tar
@@ -101,9 +94,9 @@ if(GIT)
   expect_date("tree exported by git archive" "${SCRATCH}/exported" 1700000000)
   expect_date("folder below a checkout's top" "${repo}/below" 951782400)
   expect_date("SOURCE_DATE_EPOCH in a checkout" "${repo}" 1234567890
-              SOURCE_DATE_EPOCH=1234567890)
+              1234567890)
   expect_date("SOURCE_DATE_EPOCH not a number" "${repo}"
-              "error: not a whole number" SOURCE_DATE_EPOCH=yesterday)
+              "error: not a whole number" yesterday)
 endif()
 
 if(failures)
