@@ -112,16 +112,13 @@ foreach(status 0 1 2)
   string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
 endforeach()
 set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
-file(MAKE_DIRECTORY "${work_dir}")
 foreach(program IN LISTS man_programs)
   set(page "${doc_dir}/${program}.1")
   set(test docs.${program}.1)
-  # Written after the whole tree is read, so that every link is known.
+  # Written once the whole tree is read, so that every link is known.
   set(${program}_SOURCE_LIST "${work_dir}/${program}.sources")
-  cmake_language(EVAL CODE "
-    cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
-                   CALL write_program_source_list [[${program}]]
-                        [[${${program}_SOURCE_LIST}]])")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
+                            [[${program}]] [[${${program}_SOURCE_LIST}]])")
   if(PANDOC_COMMAND)
     # When the pages differ, build "man-pages" and commit the result.
     add_test(NAME ${test}.fresh

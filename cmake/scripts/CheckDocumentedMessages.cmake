@@ -1,22 +1,15 @@
-# Checks that a document shows every text a program can print: each string
-# literal with a letter in the C and C++ files of the SOURCE_LISTS files
-# (ProgramSources.cmake) and the headers they #include "...", read as the
-# compiler reads them (\n, \\, \", \xHH decoded, 0xF3 as the UTF-8 letter
-# it stands for), one line at a time, white space compared loosely.
-# PHRASES must appear too, ABSENT must not (ignoring case). With RENDER,
-# DOCUMENT is a manual page that the command RENDER turns into plain text.
+# Checks that DOCUMENT shows each string literal with a letter, line by
+# line, of the C and C++ files the SOURCE_LISTS name (ProgramSources.cmake)
+# and the headers they #include "...", read as the compiler reads them,
+# 0xF3 as the UTF-8 letter it stands for; white space is compared loosely.
+# PHRASES must appear too, ABSENT must not (ignoring case). RENDER is a
+# command that makes DOCUMENT, a manual page, plain text.
 #
 #   cmake -DDOCUMENT=<file> -DSOURCE_LISTS=<file|...> [-DPHRASES=<text|...>]
 #         [-DABSENT=<text|...>] [-DRENDER=<command|argument|...>]
 #         -P CheckDocumentedMessages.cmake
 
 cmake_minimum_required(VERSION 3.25)
-
-function(normalized text out_var)
-  string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
-  string(STRIP "${text}" text)
-  set(${out_var} "${text}" PARENT_SCOPE)
-endfunction()
 
 if(DEFINED RENDER)
   string(REPLACE "|" ";" render "${RENDER}")
@@ -28,7 +21,7 @@ if(DEFINED RENDER)
 else()
   file(READ "${DOCUMENT}" text)
 endif()
-normalized("${text}" text)
+string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
 string(TOLOWER "${text}" lower_text)
 
 string(ASCII 195 179 o_acute)
@@ -41,19 +34,14 @@ string(REPLACE "|" ";" source_lists "${SOURCE_LISTS}")
 foreach(source_list IN LISTS source_lists)
   file(STRINGS "${source_list}" lines)
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^([a-z-]+)\t(.+)$")
-      continue()
-    endif()
-    set(value "${CMAKE_MATCH_2}")
-    if(CMAKE_MATCH_1 STREQUAL "source-dir")
-      set(source_dir "${value}")
-    elseif(CMAKE_MATCH_1 STREQUAL "source")
-      cmake_path(ABSOLUTE_PATH value BASE_DIRECTORY "${source_dir}" NORMALIZE)
-      if(value MATCHES "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx)$")
-        list(APPEND pending "${value}")
-      endif()
-    elseif(CMAKE_MATCH_1 STREQUAL "include")
-      list(APPEND include_dirs "${value}")
+    if(line MATCHES "^source-dir\t(.+)")
+      set(source_dir "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^source\t(.+\\.(c|cc|cpp|cxx|h|hh|hpp|hxx))$")
+      cmake_path(ABSOLUTE_PATH CMAKE_MATCH_1 BASE_DIRECTORY "${source_dir}"
+                 NORMALIZE OUTPUT_VARIABLE source)
+      list(APPEND pending "${source}")
+    elseif(line MATCHES "^include\t(.+)")
+      list(APPEND include_dirs "${CMAKE_MATCH_1}")
     endif()
   endforeach()
 endforeach()
@@ -101,20 +89,17 @@ foreach(source IN LISTS sources)
       string(ASCII ${byte_value} byte)
       string(REPLACE "${escape}" "${byte}" literal "${literal}")
     endwhile()
-    string(REPLACE "\\n" ";" pieces "${literal}")
-    foreach(piece IN LISTS pieces)
-      normalized("${piece}" piece)
-      if(piece MATCHES "[A-Za-z]" AND NOT piece IN_LIST wanted)
-        list(APPEND wanted "${piece}")
-      endif()
-    endforeach()
+    string(REPLACE "\\n" ";" literal "${literal}")
+    list(APPEND wanted ${literal})
   endforeach()
 endforeach()
 string(REPLACE "|" ";" phrases "${PHRASES}")
-foreach(phrase IN LISTS phrases)
-  normalized("${phrase}" phrase)
-  list(APPEND wanted "${phrase}")
-endforeach()
+list(APPEND wanted ${phrases})
+list(TRANSFORM wanted REPLACE "[ \t\r\n]+" " ")
+list(TRANSFORM wanted STRIP)
+# Without a letter (a byte-order mark, say) a literal is no text.
+list(FILTER wanted INCLUDE REGEX "[A-Za-z]")
+list(REMOVE_DUPLICATES wanted)
 
 set(missing "")
 foreach(piece IN LISTS wanted)

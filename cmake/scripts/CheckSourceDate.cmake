@@ -33,18 +33,16 @@ file(REMOVE_RECURSE "${SCRATCH}")
 
 # The changelog's newest dated entry at 00:00 UTC, across month, leap-day
 # and century rules.
-foreach(row "2026-12-16=1797379200" "2000-02-29=951782400"
-            "2100-03-01=4107542400" "1970-01-01=0" "2024-01-31=1706659200"
-            "1999-12-31=946598400")
-  string(REPLACE "=" ";" row "${row}")
-  list(GET row 0 date)
+set(rows 2026-12-16 1797379200 2000-02-29 951782400 2100-03-01 4107542400
+         1970-01-01 0 2024-01-31 1706659200 1999-12-31 946598400)
+while(rows)
+  list(POP_FRONT rows date seconds)
   set(dir "${SCRATCH}/changelog-${date}")
   file(WRITE "${dir}/CHANGELOG.md"
        "# Changes\n\n## Unreleased\n\n- a change\n\n## 9.9 - ${date}\n\n"
        "- a release\n\n## 1.0 - 1980-06-15\n\n- the first release\n")
-  list(GET row 1 seconds)
   expect_date("changelog ${date}" "${dir}" "${seconds}")
-endforeach()
+endwhile()
 
 file(WRITE "${SCRATCH}/nothing/CHANGELOG.md" "# Changes\n\n## Unreleased\n")
 expect_date("no date" "${SCRATCH}/nothing" "error: No source date")
@@ -71,8 +69,7 @@ foreach(row "exported time=1700000000=1700000000"
   expect_date("${case}" "${dir}" "${expected}")
 endforeach()
 expect_date("SOURCE_DATE_EPOCH in an exported tree"
-            "${SCRATCH}/stamp-exported-time" 1234567890
-            1234567890)
+            "${SCRATCH}/stamp-exported-time" 1234567890 1234567890)
 
 if(GIT)
   set(repo "${SCRATCH}/checkout")
@@ -89,12 +86,10 @@ if(GIT)
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   expect_date("checkout" "${repo}" 1700000000)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf exported.tar
-                  WORKING_DIRECTORY "${SCRATCH}" COMMAND_ERROR_IS_FATAL ANY)
+  file(ARCHIVE_EXTRACT INPUT "${SCRATCH}/exported.tar" DESTINATION "${SCRATCH}")
   expect_date("tree exported by git archive" "${SCRATCH}/exported" 1700000000)
   expect_date("folder below a checkout's top" "${repo}/below" 951782400)
-  expect_date("SOURCE_DATE_EPOCH in a checkout" "${repo}" 1234567890
-              1234567890)
+  expect_date("SOURCE_DATE_EPOCH in a checkout" "${repo}" 1234567890 1234567890)
   expect_date("SOURCE_DATE_EPOCH not a number" "${repo}"
               "error: not a whole number" yesterday)
 endif()

@@ -1,26 +1,24 @@
 # source_date_epoch(<out-var> <source-dir>): the time, in seconds since
-# 1970, that every time stamp of a package carries, so that two builds of
-# the same sources give the same bytes; never the clock. The first of:
-#   1. the environment's SOURCE_DATE_EPOCH;
-#   2. at the top of a git checkout, the last commit's time (an error when
-#      git cannot tell: another date would make other bytes unnoticed);
-#   3. the commit's time that git archive wrote into cmake/source-date;
-#   4. the day of CHANGELOG.md's newest "## <version> - <YYYY-MM-DD>".
-# `cmake -DSOURCE_DIR=<dir> -P SourceDate.cmake` prints it for <dir>.
+# 1970, of every time stamp in a package, so that two builds of the same
+# sources give the same bytes; never the clock. The first of: the
+# environment's SOURCE_DATE_EPOCH; at the top of a git checkout, the last
+# commit's time (an error when git cannot tell: another time would go
+# unnoticed); the time git archive wrote into cmake/source-date; the day of
+# CHANGELOG.md's newest "## <version> - <YYYY-MM-DD>".
+# `cmake -DSOURCE_DIR=<dir> -P SourceDate.cmake` prints it.
 
-function(source_date_epoch out_var source_dir)
+function(source_date_epoch out_var dir)
   set(epoch "$ENV{SOURCE_DATE_EPOCH}")
   set(from SOURCE_DATE_EPOCH)
-  set(stamp "${source_dir}/cmake/source-date")
-  set(changelog "${source_dir}/CHANGELOG.md")
-  if(epoch STREQUAL "" AND EXISTS "${source_dir}/.git")
-    execute_process(COMMAND git -C "${source_dir}" log -1 --format=%ct
+  set(stamp "${dir}/cmake/source-date")
+  if(epoch STREQUAL "" AND EXISTS "${dir}/.git")
+    execute_process(COMMAND git -C "${dir}" log -1 --format=%ct
                     OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
                     RESULT_VARIABLE status ERROR_QUIET)
     if(NOT status EQUAL 0 OR epoch STREQUAL "")
-      message(FATAL_ERROR "${source_dir} is a git checkout, but git gives no "
-        "time of a last commit for it (is git installed, and does it trust "
-        "the folder's owner?): let git read it, or set SOURCE_DATE_EPOCH.")
+      message(FATAL_ERROR "${dir} is a git checkout, but git gives no time "
+        "of a last commit (is git installed, and does it trust the folder's "
+        "owner?): let git read it, or set SOURCE_DATE_EPOCH.")
     endif()
   elseif(epoch STREQUAL "" AND EXISTS "${stamp}")
     file(STRINGS "${stamp}" epoch REGEX "^[^#]")
@@ -32,16 +30,15 @@ function(source_date_epoch out_var source_dir)
   endif()
   if(epoch STREQUAL "" OR epoch STREQUAL "$Format:%ct$")
     set(release "")
-    if(EXISTS "${changelog}")
-      file(STRINGS "${changelog}" release LIMIT_COUNT 1
+    if(EXISTS "${dir}/CHANGELOG.md")
+      file(STRINGS "${dir}/CHANGELOG.md" release LIMIT_COUNT 1
            REGEX "^## [^ ]+ - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
     endif()
     if(NOT release MATCHES "[0-9-]+$")
-      message(FATAL_ERROR "No source date for ${source_dir}: no "
-        "SOURCE_DATE_EPOCH, git checkout or line \"## <version> - "
-        "<YYYY-MM-DD>\" in CHANGELOG.md. Set SOURCE_DATE_EPOCH.")
+      message(FATAL_ERROR "No source date for ${dir}: set SOURCE_DATE_EPOCH "
+        "(no git checkout, nor \"## <version> - <YYYY-MM-DD>\" in CHANGELOG.md).")
     endif()
-    set(from "${changelog}'s day ${CMAKE_MATCH_0}")
+    set(from "${dir}/CHANGELOG.md's day ${CMAKE_MATCH_0}")
     execute_process(COMMAND date -u -d "${CMAKE_MATCH_0}" +%s
                     OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
