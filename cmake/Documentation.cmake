@@ -1,37 +1,33 @@
 # What users read, for Packaging.cmake: USER_README (README.md, on Windows
-# README.txt), USER_README_MARKDOWN, on Windows LICENSE_TEXT, elsewhere
-# DEBIAN_COPYRIGHT, CHANGELOG_GZ and MAN_PAGES_GZ. Tests, label docs: each
-# manual page is what its source makes now, passes groff's warnings, shows
-# every text its program prints and each exit status as an item.
+# README.txt), USER_README_MARKDOWN, LICENSE_TEXT or DEBIAN_COPYRIGHT,
+# CHANGELOG_GZ, MAN_PAGES_GZ. Tests, label docs: each manual page is
+# current, lint-free, shows every text its program prints and each exit
+# status as an item.
 
 set(doc_dir "${PROJECT_SOURCE_DIR}/doc")
 set(man_programs pickfill heapmenu)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
-# doc/README.md with each line that only links a page's source replaced by
-# the page from NAME (a "###" heading) on, without SEE ALSO, its sections
-# under "####": a fact about a program is written once, in its page.
+# doc/README.md, each line that only links a page's source replaced by
+# the page from NAME (a "###" heading) on, without SEE ALSO, sections under
+# "####": a fact about a program is written once, in its page.
 file(READ "${doc_dir}/README.md" readme)
-string(REPLACE "\r\n" "\n" readme "${readme}")
 while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
   set(link "${CMAKE_MATCH_2}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                "${doc_dir}/${CMAKE_MATCH_3}")
   file(READ "${doc_dir}/${CMAKE_MATCH_3}" page)
-  string(REPLACE "\r\n" "\n" page "${page}")
   string(REGEX REPLACE "^.*\n# NAME\n\n*([^\n]+)\n+" "### \\1\n\n" page "${page}")
   string(REGEX REPLACE "\n# SEE ALSO\n(([^#\n][^\n]*)?\n)*" "\n" page "${page}")
   string(REPLACE "\n# " "\n#### " page "${page}")
   string(REGEX REPLACE "\n+$" "\n" page "${page}")
   string(REPLACE "${link}" "${page}" readme "${readme}")
 endwhile()
-string(REGEX REPLACE "\n+$" "\n" readme "${readme}")
 set(USER_README_MARKDOWN "${PROJECT_BINARY_DIR}/README.md")
 set(USER_README "${USER_README_MARKDOWN}")
 file(WRITE "${USER_README}" "${readme}")
 
-set(doc_outputs "")
 if(WIN32)
   set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
   string(REPLACE "\n" "\r\n" readme "${readme}")
@@ -42,7 +38,6 @@ if(WIN32)
 else()
   # Debian's copyright format: "Expat" is its name for the MIT licence.
   file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
-  string(REPLACE "\r\n" "\n" licence "${licence}")
   if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.*)$")
     message(FATAL_ERROR "LICENSE has no \"Copyright (c) ...\" line")
   endif()
@@ -65,7 +60,6 @@ License: Expat
   find_program(GZIP_COMMAND gzip REQUIRED)
   set(CHANGELOG_GZ "${PROJECT_BINARY_DIR}/changelog.gz")
   set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
-  set(MAN_PAGES_GZ "")
   foreach(program IN LISTS man_programs)
     list(APPEND gz_sources "${doc_dir}/${program}.1")
     list(APPEND MAN_PAGES_GZ "${PROJECT_BINARY_DIR}/man/${program}.1.gz")
@@ -84,7 +78,6 @@ add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 set(pandoc_options --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
-  set(write_pages "")
   foreach(program IN LISTS man_programs)
     list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
          --output "${doc_dir}/${program}.1" "${doc_dir}/${program}.1.md")
@@ -115,7 +108,7 @@ set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
 foreach(program IN LISTS man_programs)
   set(page "${doc_dir}/${program}.1")
   set(test docs.${program}.1)
-  # Written once the whole tree is read, so that every link is known.
+  # Once the whole tree is read, so that every link is known.
   set(${program}_SOURCE_LIST "${work_dir}/${program}.sources")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
                             [[${program}]] [[${${program}_SOURCE_LIST}]])")

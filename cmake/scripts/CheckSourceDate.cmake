@@ -1,12 +1,9 @@
 # Checks source_date_epoch() (SourceDate.cmake) in each situation it tells
 # apart, each in a folder under SCRATCH and a process of its own. Without
 # GIT the cases with a checkout are left out.
-#
-#   cmake -DSCRATCH=<dir> [-DGIT=<git>] -P CheckSourceDate.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-set(failures "")
 # expect_date(<case> <dir> <expected> [<SOURCE_DATE_EPOCH>]): <expected>
 # is a number of seconds, or "error: <part of the message>".
 function(expect_date case dir expected)
@@ -38,13 +35,12 @@ set(rows 2026-12-16 1797379200 2000-02-29 951782400 2100-03-01 4107542400
 while(rows)
   list(POP_FRONT rows date seconds)
   set(dir "${SCRATCH}/changelog-${date}")
-  file(WRITE "${dir}/CHANGELOG.md"
-       "# Changes\n\n## Unreleased\n\n- a change\n\n## 9.9 - ${date}\n\n"
-       "- a release\n\n## 1.0 - 1980-06-15\n\n- the first release\n")
+  file(WRITE "${dir}/CHANGELOG.md" "## Unreleased\n\n## 9.9 - ${date}\n\n"
+       "## 1.0 - 1980-06-15\n")
   expect_date("changelog ${date}" "${dir}" "${seconds}")
 endwhile()
 
-file(WRITE "${SCRATCH}/nothing/CHANGELOG.md" "# Changes\n\n## Unreleased\n")
+file(WRITE "${SCRATCH}/nothing/CHANGELOG.md" "## Unreleased\n")
 expect_date("no date" "${SCRATCH}/nothing" "error: No source date")
 
 # A .git that gives no commit time, beside a dated changelog.
@@ -55,19 +51,16 @@ expect_date("unreadable checkout" "${dir}" "error: git gives no time")
 
 # Without .git: cmake/source-date before the changelog (1797379200).
 set(placeholder "$Format:%ct$")
-foreach(row "exported time=1700000000=1700000000"
-            "placeholder=${placeholder}=1797379200"
-            "damaged stamp=17000x=error: neither the time"
-            "empty stamp==error: neither the time")
-  string(REPLACE "=" ";" row "${row}")
-  list(GET row 0 case)
-  list(GET row 1 value)
-  list(GET row 2 expected)
-  string(REPLACE " " "-" dir "${SCRATCH}/stamp-${case}")
+set(rows exported-time 1700000000 1700000000 placeholder ${placeholder}
+         1797379200 damaged-stamp 17000x "error: neither the time"
+         empty-stamp "" "error: neither the time")
+while(rows)
+  list(POP_FRONT rows case value expected)
+  set(dir "${SCRATCH}/stamp-${case}")
   file(WRITE "${dir}/CHANGELOG.md" "## 1.0 - 2026-12-16\n")
   file(WRITE "${dir}/cmake/source-date" "# The commit's time.\n${value}\n")
   expect_date("${case}" "${dir}" "${expected}")
-endforeach()
+endwhile()
 expect_date("SOURCE_DATE_EPOCH in an exported tree"
             "${SCRATCH}/stamp-exported-time" 1234567890 1234567890)
 

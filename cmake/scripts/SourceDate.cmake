@@ -17,8 +17,8 @@ function(source_date_epoch out_var dir)
                     RESULT_VARIABLE status ERROR_QUIET)
     if(NOT status EQUAL 0 OR epoch STREQUAL "")
       message(FATAL_ERROR "${dir} is a git checkout, but git gives no time "
-        "of a last commit (is git installed, and does it trust the folder's "
-        "owner?): let git read it, or set SOURCE_DATE_EPOCH.")
+        "of a commit (is git installed, does it trust the folder's owner?): "
+        "let git read it, or set SOURCE_DATE_EPOCH.")
     endif()
   elseif(epoch STREQUAL "" AND EXISTS "${stamp}")
     file(STRINGS "${stamp}" epoch REGEX "^[^#]")
