@@ -1,101 +1,86 @@
-# What users read, made from the sources in doc/ and the licence and change
-# log at the top of the tree, for the install rules in Packaging.cmake:
-#
-#   USER_README        doc/README.md with both manual pages written into it
-#                      (scripts/WriteUserReadme.cmake): README.md, and on
-#                      Windows README.txt, a copy with CR LF line ends;
-#   USER_README_MARKDOWN  that README.md on every platform;
-#   LICENSE_TEXT       Windows only: LICENSE.txt, the licence with CR LF;
-#   DEBIAN_COPYRIGHT   elsewhere: the licence in Debian's machine-readable
-#                      copyright format (scripts/WriteDebianCopyright.cmake);
-#   CHANGELOG_GZ       elsewhere: CHANGELOG.md, compressed as Debian asks;
-#   MAN_PAGES_GZ       elsewhere: doc/<program>.1, compressed likewise.
-#
-# The target "documentation" makes them with every build. Tests, labelled
-# "docs": each manual page is what its source makes now, passes groff's
-# warnings, shows every message its program can print (<program>_SOURCE_LIST,
-# see ProgramSources.cmake, lists the program's sources, tests left out),
-# and lists each exit status as an item of its own.
+# What users read, for Packaging.cmake: USER_README (README.md, on Windows
+# README.txt), USER_README_MARKDOWN, LICENSE_TEXT or DEBIAN_COPYRIGHT,
+# CHANGELOG_GZ, MAN_PAGES_GZ. Tests, label docs: each manual page is
+# current, lint-free, shows every text its program prints and each exit
+# status as an item.
 
-set(DOC_DIR "${PROJECT_SOURCE_DIR}/doc")
-set(MAN_PAGE_PROGRAMS pickfill heapmenu)
+set(doc_dir "${PROJECT_SOURCE_DIR}/doc")
+set(man_programs pickfill heapmenu)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
-set(doc_outputs "")
-set(page_sources "")
-foreach(program IN LISTS MAN_PAGE_PROGRAMS)
-  list(APPEND page_sources "${DOC_DIR}/${program}.1.md")
-endforeach()
-
-# The README as Markdown on every platform; a Windows build installs a copy
-# with CR LF line ends as README.txt.
+# doc/README.md, each line that only links a page's source replaced by
+# the page from NAME (a "###" heading) on, without SEE ALSO, sections under
+# "####": a fact about a program is written once, in its page.
+file(READ "${doc_dir}/README.md" readme)
+while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
+  set(link "${CMAKE_MATCH_2}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${doc_dir}/${CMAKE_MATCH_3}")
+  file(READ "${doc_dir}/${CMAKE_MATCH_3}" page)
+  string(REGEX REPLACE "^.*\n# NAME\n\n*([^\n]+)\n+" "### \\1\n\n" page "${page}")
+  string(REGEX REPLACE "\n# SEE ALSO\n(([^#\n][^\n]*)?\n)*" "\n" page "${page}")
+  string(REPLACE "\n# " "\n#### " page "${page}")
+  string(REGEX REPLACE "\n+$" "\n" page "${page}")
+  string(REPLACE "${link}" "${page}" readme "${readme}")
+endwhile()
 set(USER_README_MARKDOWN "${PROJECT_BINARY_DIR}/README.md")
 set(USER_README "${USER_README_MARKDOWN}")
-set(crlf_copy "")
-if(WIN32)
-  set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
-  set(crlf_copy "${USER_README}")
-endif()
-add_custom_command(
-  OUTPUT "${USER_README_MARKDOWN}" ${crlf_copy}
-  COMMAND "${CMAKE_COMMAND}" "-DINPUT=${DOC_DIR}/README.md"
-          "-DOUTPUT=${USER_README_MARKDOWN}" "-DCRLF_OUTPUT=${crlf_copy}"
-          -P "${PROJECT_SCRIPT_DIR}/WriteUserReadme.cmake"
-  DEPENDS "${DOC_DIR}/README.md" ${page_sources}
-          "${PROJECT_SCRIPT_DIR}/WriteUserReadme.cmake"
-  COMMENT "Writing the users' README")
-list(APPEND doc_outputs "${USER_README}")
+file(WRITE "${USER_README}" "${readme}")
 
 if(WIN32)
+  set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  file(WRITE "${USER_README}" "${readme}")
   set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY
                  NEWLINE_STYLE CRLF)
 else()
+  # Debian's copyright format: "Expat" is its name for the MIT licence.
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+  if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.*)$")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c) ...\" line")
+  endif()
+  set(holder "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" terms)
+  string(REGEX REPLACE "\n\n+" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms "${terms}")
   set(DEBIAN_COPYRIGHT "${PROJECT_BINARY_DIR}/copyright")
-  add_custom_command(
-    OUTPUT "${DEBIAN_COPYRIGHT}"
-    COMMAND "${CMAKE_COMMAND}" "-DINPUT=${PROJECT_SOURCE_DIR}/LICENSE"
-            "-DOUTPUT=${DEBIAN_COPYRIGHT}" "-DNAME=${PROJECT_NAME}"
-            -P "${PROJECT_SCRIPT_DIR}/WriteDebianCopyright.cmake"
-    DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
-            "${PROJECT_SCRIPT_DIR}/WriteDebianCopyright.cmake"
-    COMMENT "Writing the Debian copyright file")
-  list(APPEND doc_outputs "${DEBIAN_COPYRIGHT}")
+  file(WRITE "${DEBIAN_COPYRIGHT}" "\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${PROJECT_NAME}
 
-  # gzip -9n: the best compression, and neither the file's name nor its
-  # time in the header, so the result depends on the content alone.
+Files: *
+Copyright: ${holder}
+License: Expat
+ ${terms}
+")
+
+  # -n: neither the file's name nor its time in the header.
   find_program(GZIP_COMMAND gzip REQUIRED)
-  function(add_gzip_copy source output)
-    add_custom_command(
-      OUTPUT "${output}"
-      COMMAND "${GZIP_COMMAND}" -9n -c "${source}" > "${output}"
-      DEPENDS "${source}"
-      COMMENT "Compressing ${source}")
-  endfunction()
   set(CHANGELOG_GZ "${PROJECT_BINARY_DIR}/changelog.gz")
-  add_gzip_copy("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${CHANGELOG_GZ}")
-  list(APPEND doc_outputs "${CHANGELOG_GZ}")
-  set(MAN_PAGES_GZ "")
-  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man")
-  foreach(program IN LISTS MAN_PAGE_PROGRAMS)
-    set(page_gz "${PROJECT_BINARY_DIR}/man/${program}.1.gz")
-    add_gzip_copy("${DOC_DIR}/${program}.1" "${page_gz}")
-    list(APPEND MAN_PAGES_GZ "${page_gz}")
+  set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+  foreach(program IN LISTS man_programs)
+    list(APPEND gz_sources "${doc_dir}/${program}.1")
+    list(APPEND MAN_PAGES_GZ "${PROJECT_BINARY_DIR}/man/${program}.1.gz")
   endforeach()
-  list(APPEND doc_outputs ${MAN_PAGES_GZ})
+  set(doc_outputs "${CHANGELOG_GZ}" ${MAN_PAGES_GZ})
+  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man")
+  foreach(source output IN ZIP_LISTS gz_sources doc_outputs)
+    add_custom_command(OUTPUT "${output}"
+      COMMAND "${GZIP_COMMAND}" -9n -c "${source}" > "${output}"
+      DEPENDS "${source}" COMMENT "Compressing ${source}")
+  endforeach()
 endif()
-
 add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 
-# The roff is checked in, so that a build needs no pandoc; with pandoc,
-# "man-pages" writes it anew, and docs.<program>.1.current says when it no
-# longer matches its source.
-set(PANDOC_MAN_OPTIONS --standalone --from markdown --to man)
+# The roff is checked in, so that a build needs no pandoc.
+set(pandoc_options --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
-  set(write_pages "")
-  foreach(program IN LISTS MAN_PAGE_PROGRAMS)
-    list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${PANDOC_MAN_OPTIONS}
-         --output "${DOC_DIR}/${program}.1" "${DOC_DIR}/${program}.1.md")
+  foreach(program IN LISTS man_programs)
+    list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
+         --output "${doc_dir}/${program}.1" "${doc_dir}/${program}.1.md")
   endforeach()
   add_custom_target(man-pages ${write_pages}
                     COMMENT "Writing the manual pages' roff in doc/")
@@ -106,73 +91,56 @@ if(NOT BUILD_TESTING)
 endif()
 
 include(ProgramSources)
-# After the whole tree is read, so that every link is known (the deferred
-# call's arguments are taken as they are now).
-foreach(program IN LISTS MAN_PAGE_PROGRAMS)
-  set(${program}_SOURCE_LIST "${PROJECT_BINARY_DIR}/docs-tests/${program}.sources")
-  cmake_language(EVAL CODE "
-    cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
-                   CALL write_program_source_list [[${program}]]
-                        [[${${program}_SOURCE_LIST}]])")
-endforeach()
-
 find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
   UNCHECKED "the manual pages are not compared with their sources")
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
-# A page as a reader sees it, as plain UTF-8 text with one line per
-# paragraph: a line length no paragraph reaches, and -P-cbou for plain
-# characters without the escapes or overstrikes of bold and underline.
-set(MAN_TEXT_OPTIONS -t -man -Tutf8 -rLL=2000n -P-cbou)
+# A page as plain text, one line per paragraph, no bold or underline.
+set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
+list(JOIN text_options "|" render_options)
+# Each status an item, its number alone at the start of a line and its
+# text beside it (a status written twice renders as "1 1 : ...").
+set(statuses "\nEXIT STATUS\n")
+foreach(status 0 1 2)
+  string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
+endforeach()
 set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
-file(MAKE_DIRECTORY "${work_dir}")
-foreach(program IN LISTS MAN_PAGE_PROGRAMS)
-  set(page "${DOC_DIR}/${program}.1")
+foreach(program IN LISTS man_programs)
+  set(page "${doc_dir}/${program}.1")
+  set(test docs.${program}.1)
+  # Once the whole tree is read, so that every link is known.
+  set(${program}_SOURCE_LIST "${work_dir}/${program}.sources")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
+                            [[${program}]] [[${${program}_SOURCE_LIST}]])")
   if(PANDOC_COMMAND)
-    # What the source makes now (any word from pandoc is a failure), then
-    # compared with the checked-in page: when they differ, build
-    # "man-pages" and commit the result.
-    add_test(NAME docs.${program}.1.fresh
-             COMMAND "${PANDOC_COMMAND}" ${PANDOC_MAN_OPTIONS}
-                     --output "${work_dir}/${program}.1"
-                     "${DOC_DIR}/${program}.1.md")
-    add_test(NAME docs.${program}.1.current
+    # When the pages differ, build "man-pages" and commit the result.
+    add_test(NAME ${test}.fresh
+             COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
+                     --output "${work_dir}/${program}.1" "${page}.md")
+    add_test(NAME ${test}.current
              COMMAND "${CMAKE_COMMAND}" -E compare_files
                      "${page}" "${work_dir}/${program}.1")
-    set_tests_properties(docs.${program}.1.fresh PROPERTIES
-                         FAIL_REGULAR_EXPRESSION "."
-                         FIXTURES_SETUP docs.${program}.1.fresh)
-    set_tests_properties(docs.${program}.1.current PROPERTIES
-                         FIXTURES_REQUIRED docs.${program}.1.fresh)
-    set_tests_properties(docs.${program}.1.fresh docs.${program}.1.current
+    set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
+                         FIXTURES_SETUP ${test}.fresh)
+    set_tests_properties(${test}.current PROPERTIES
+                         FIXTURES_REQUIRED ${test}.fresh)
+    set_tests_properties(${test}.fresh ${test}.current
                          PROPERTIES LABELS "docs;${program}")
   endif()
   if(GROFF_COMMAND)
-    # Every warning on; any word from groff is a failure.
-    add_test(NAME docs.${program}.1.lint
+    add_test(NAME ${test}.lint
              COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
-    set_tests_properties(docs.${program}.1.lint PROPERTIES
-                         FAIL_REGULAR_EXPRESSION ".")
-    list(JOIN MAN_TEXT_OPTIONS "|" text_options)
-    add_test(NAME docs.${program}.1.messages
+    add_test(NAME ${test}.messages
              COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
                      "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
-                     "-DRENDER=${GROFF_COMMAND}|${text_options}"
+                     "-DRENDER=${GROFF_COMMAND}|${render_options}"
                      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    # EXIT STATUS as a reader sees it: each status an item of its own, its
-    # number alone at the start of a line and its text beside it (a status
-    # written twice renders as one plain paragraph, "1 1 : ...").
-    set(section_line "(( [^\n]*)?\n)*")
-    set(statuses "\nEXIT STATUS\n")
-    foreach(status 0 1 2)
-      string(APPEND statuses "${section_line} +${status}   *[^ \n][^\n]*\n")
-    endforeach()
-    add_test(NAME docs.${program}.1.statuses
-             COMMAND "${GROFF_COMMAND}" ${MAN_TEXT_OPTIONS} "${page}")
-    set_tests_properties(docs.${program}.1.statuses PROPERTIES
+    add_test(NAME ${test}.statuses
+             COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
+    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+    set_tests_properties(${test}.statuses PROPERTIES
                          PASS_REGULAR_EXPRESSION "${statuses}")
-    set_tests_properties(docs.${program}.1.lint docs.${program}.1.messages
-                         docs.${program}.1.statuses
+    set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
                          PROPERTIES LABELS "docs;${program}")
   endif()
 endforeach()
