@@ -1,26 +1,35 @@
-# The setup that every test run through the cross-compiling emulator needs.
-# With EMULATOR_SETUP_ARGS (the MinGW toolchain sets it, `wineboot --init`,
-# which makes the build folder's prefix, and WINE_SERVER), the test
-# emulator.setup sets up the CTest fixture "emulator"; with WINE_SERVER it
-# first starts one persistent wineserver, which emulator.cleanup stops, so
-# that the prefix's services start once for the run (scripts/WineServer.cmake).
-#
-# add_emulated_test(<name> COMMAND <command> <argument>...)
-# add_test() whose command runs the built programs: under an emulator it
-# requires the fixture, and a `cmake -P` command gets -DEMULATOR=<emulator,
-# its words joined by |> before its own arguments.
+# How tests that run the built programs are registered, natively or under
+# the cross-compiling emulator. With EMULATOR_SETUP_ARGS (the MinGW
+# toolchain sets it and WINE_SERVER) the test emulator.setup sets up the
+# CTest fixture "emulator" that each of them requires; with WINE_SERVER it
+# first starts one persistent wineserver, which emulator.cleanup stops
+# (scripts/WineServer.cmake).
 
+# add_emulated_test(<name> <command>...): add_test() of a command that runs
+# a program of the build, requiring the emulator's setup when there is one,
+# and labelled smoke when SMOKE_TESTS names it.
 function(add_emulated_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMMAND")
-  list(POP_FRONT arg_COMMAND command)
-  if(command STREQUAL CMAKE_COMMAND AND CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
-    list(PREPEND arg_COMMAND "-DEMULATOR=${emulator}")
-  endif()
-  add_test(NAME "${name}" COMMAND "${command}" ${arg_COMMAND})
+  add_test(NAME "${name}" COMMAND ${ARGN})
   if(EMULATOR_FIXTURE)
     set_property(TEST "${name}" APPEND PROPERTY FIXTURES_REQUIRED emulator)
   endif()
+  label_smoke_test("${name}")
+endfunction()
+
+# add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...])
+# A test of `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`, as
+# add_emulated_test(); under an emulator the script gets -DEMULATOR=<the
+# emulator's words joined by |> (program_command() of scripts/Common.cmake).
+function(add_script_test name script)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
+  list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+    list(PREPEND arg_UNPARSED_ARGUMENTS "-DEMULATOR=${emulator}")
+  endif()
+  add_emulated_test("${name}" "${CMAKE_COMMAND}" ${arg_UNPARSED_ARGUMENTS}
+                    -P "${PROJECT_SCRIPT_DIR}/${script}.cmake")
+  set_property(TEST "${name}" APPEND PROPERTY LABELS ${arg_LABELS})
 endfunction()
 
 set(EMULATOR_FIXTURE "")

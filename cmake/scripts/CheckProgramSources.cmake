@@ -7,15 +7,8 @@
 #   cmake -DCASE_DIR=<case> -DWORK_DIR=<dir> -DMODULE=<ProgramSources.cmake>
 #         -DCXX=<compiler> -DGENERATOR=<generator> -P CheckProgramSources.cmake
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required CASE_DIR WORK_DIR MODULE CXX GENERATOR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckProgramSources.cmake needs -D${required}=...")
-  endif()
-endforeach()
-
-include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(CASE_DIR WORK_DIR MODULE CXX GENERATOR)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("${CMAKE_COMMAND}" -S "${CASE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"

@@ -10,13 +10,8 @@
 #         -DSOURCE_DIR=<tree> -DWORK_DIR=<dir> -DCXX=<compiler>
 #         -DGENERATOR=<generator> -P CheckRequiredTools.cmake
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckRequiredTools.cmake needs -D${required}=...")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)
 
 file(STRINGS "${TOOLS}" lines)
 set(tools "")

@@ -10,13 +10,8 @@
 #
 #   cmake -DSHELLCHECK=<shellcheck> -DSOURCE_DIR=<tree> -P CheckShellScripts.cmake
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required SHELLCHECK SOURCE_DIR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckShellScripts.cmake needs -D${required}=...")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(SHELLCHECK SOURCE_DIR)
 
 file(GLOB_RECURSE paths LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/*")
