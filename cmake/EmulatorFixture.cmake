@@ -1,13 +1,10 @@
-# How tests that run the built programs are registered, natively or under
-# the cross-compiling emulator. With EMULATOR_SETUP_ARGS (the MinGW
-# toolchain sets it and WINE_SERVER) the test emulator.setup sets up the
-# CTest fixture "emulator" that each of them requires; with WINE_SERVER it
-# first starts one persistent wineserver, which emulator.cleanup stops
-# (scripts/WineServer.cmake).
+# How tests that run the built programs are registered. Under an emulator
+# they need the fixture "emulator": emulator.setup runs EMULATOR_SETUP_ARGS
+# through it (the MinGW toolchain: wineboot --init), after starting one
+# persistent WINE_SERVER that emulator.cleanup stops (scripts/WineServer).
 
-# add_emulated_test(<name> <command>...): add_test() of a command that runs
-# a program of the build, requiring the emulator's setup when there is one,
-# and labelled smoke when SMOKE_TESTS names it.
+# add_emulated_test(<name> <command>...): add_test() needing the emulator's
+# setup, and labelled smoke when SMOKE_TESTS names it.
 function(add_emulated_test name)
   add_test(NAME "${name}" COMMAND ${ARGN})
   if(EMULATOR_FIXTURE)
@@ -16,10 +13,9 @@ function(add_emulated_test name)
   label_smoke_test("${name}")
 endfunction()
 
-# add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...])
-# A test of `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`, as
-# add_emulated_test(); under an emulator the script gets -DEMULATOR=<the
-# emulator's words joined by |> (program_command() of scripts/Common.cmake).
+# add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...]):
+# an emulated test of `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`
+# and, under an emulator, -DEMULATOR=<its words joined by |>.
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
   list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
@@ -38,17 +34,14 @@ if(NOT (BUILD_TESTING AND CMAKE_CROSSCOMPILING_EMULATOR AND EMULATOR_SETUP_ARGS)
 endif()
 set(EMULATOR_FIXTURE emulator)
 if(WINE_SERVER)
-  list(JOIN WINE_SERVER "|" wine_server)
-  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" wine_setup)
-  list(JOIN EMULATOR_SETUP_ARGS "|" setup_args)
-  foreach(name_action setup=start cleanup=stop)
-    string(REGEX MATCH "^(.*)=(.*)$" _ "${name_action}")
-    add_test(NAME emulator.${CMAKE_MATCH_1}
-             COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
-                     "-DSETUP=${wine_setup}|${setup_args}"
-                     -DACTION=${CMAKE_MATCH_2}
-                     -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
-  endforeach()
+  list(JOIN WINE_SERVER "|" server)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+  list(JOIN EMULATOR_SETUP_ARGS "|" setup)
+  set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}"
+             "-DSETUP=${emulator}|${setup}")
+  set(script "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
+  add_test(NAME emulator.setup COMMAND ${server} -DACTION=start -P "${script}")
+  add_test(NAME emulator.cleanup COMMAND ${server} -DACTION=stop -P "${script}")
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)
 else()
   add_test(NAME emulator.setup

@@ -1,49 +1,47 @@
 # Golden end-to-end cases: each folder under a case root is one run of the
 # real program (what a case holds: scripts/RunGoldenCase.cmake).
 
-# Under an emulator every program start may be slow (32-bit Wine under an
-# old qemu spends one to two minutes in each process, and pickfill's pause
-# starts a second one).
+# Under an emulator a program start may be slow: 32-bit Wine under an old
+# qemu spends one to two minutes in each process, and pickfill's pause
+# starts a second one.
+set(golden_timeout 120)
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(golden_timeout 900)
-else()
-  set(golden_timeout 120)
 endif()
 set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
     "Seconds one run of a program under test may take before it counts as hung.")
 
-# What the Windows console's pause command prints after pickfill's report
-# when standard input is not a keyboard; Wine's command interpreter by
-# default. A Windows in another language prints its own text.
+# What the Windows console's pause prints after pickfill's report when
+# standard input is not a keyboard: Wine's text by default; a Windows in
+# another language prints its own.
 set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
     CACHE FILEPATH "Bytes the console's PAUSE prints with redirected input.")
 
 # add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
 #                [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>]
 #                [LABELS <label>...])
-# One test of PROGRAM (a built target's file, or an installed copy) on one
-# case. A Windows build expects CR LF line ends and, when given, the bytes
-# of WINDOWS_SUCCESS_SUFFIX after the output of each run ending with 0.
+# PROGRAM (a built target's file, or an installed copy) run on one case. A
+# Windows build expects CR LF line ends and WINDOWS_SUCCESS_SUFFIX's bytes
+# after the output of a run that ends with 0.
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")
   set(vars "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
            "WORK_DIR=${arg_WORK_DIR}" "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
+  if(arg_RUN_DIR)
+    list(APPEND vars "RUN_DIR=${arg_RUN_DIR}")
+  endif()
   if(WIN32)
     list(APPEND vars LINE_END=CRLF)
     if(arg_WINDOWS_SUCCESS_SUFFIX)
       list(APPEND vars "SUCCESS_SUFFIX_FILE=${arg_WINDOWS_SUCCESS_SUFFIX}")
     endif()
   endif()
-  if(arg_RUN_DIR)
-    list(APPEND vars "RUN_DIR=${arg_RUN_DIR}")
-  endif()
   add_script_test("${test_name}" RunGoldenCase ${vars} LABELS ${arg_LABELS})
 endfunction()
 
-# add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>])
-# A test <target>.golden.<case> of the built <target> on each case folder,
-# labelled golden and <target>.
+# add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>]):
+# <target>.golden.<case> for each case folder, labelled golden and <target>.
 function(add_golden_cases target case_root)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "WINDOWS_SUCCESS_SUFFIX" "")
   file(GLOB cases LIST_DIRECTORIES true RELATIVE "${case_root}"

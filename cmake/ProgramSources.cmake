@@ -1,17 +1,10 @@
-# The sources of a program, found from its target, for the checks that
-# read them (the documented-message checks of Documentation.cmake and
-# PackageTests.cmake). Included by Documentation.cmake; the case
-# tests/ci/program-sources tests it on a project of its own.
-#
-# write_program_source_list(<program> <file>)
-# Writes <file> when the build is generated: for the target <program> and
-# each target of the project that it links, directly or through another,
-# a line "source-dir<TAB><folder>", then one line "source<TAB><file>" for
-# each of its sources (relative ones are relative to that folder) and one
-# line "include<TAB><folder>" for each of its include folders, as the
-# compiler sees them (scripts/CheckDocumentedMessages.cmake reads them).
-# Imported targets and targets from outside the source tree, or from the
-# build tree inside it, are not the project's and are not followed.
+# write_program_source_list(<program> <file>): writes <file> at generation
+# time for the documented-message checks (scripts/CheckDocumentedMessages):
+# for <program> and each project target it links, directly or not, a line
+# "source-dir<TAB><folder>", then "source<TAB><file>" for each source
+# (relative to that folder) and "include<TAB><folder>" for each include
+# folder. Imported targets and those from outside the source tree, or from
+# the build tree, are not followed. tests/ci/program-sources tests it.
 function(write_program_source_list program file)
   set(queue "${program}")
   set(seen "")
@@ -33,8 +26,7 @@ function(write_program_source_list program file)
     string(APPEND content "source-dir\t${source_dir}\n"
       "source\t$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\nsource\t>\n"
       "include\t$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,\ninclude\t>\n")
-    # Every name of a target in its links, whatever generator expression
-    # (such as $<LINK_ONLY:...> or a platform's condition) holds it.
+    # Every target named in its links, inside any generator expression.
     foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
       get_target_property(links "${target}" ${property})
       if(NOT links)

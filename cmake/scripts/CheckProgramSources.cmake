@@ -1,8 +1,7 @@
-# Configures the project of a case folder, which calls
-# write_program_source_list(program ...) of ProgramSources.cmake, then runs
-# the documented-message check with that list on the case's document.txt,
-# which shows none of the texts: the check must fail and name exactly the
-# texts of expected.missing, one a line (the program's, not its test's).
+# Configures the case folder's project, which lists a program's sources
+# with ProgramSources.cmake, then runs the documented-message check with
+# that list on its document.txt, which shows none of the texts: the check
+# must fail naming exactly the texts of expected.missing, one a line.
 #
 #   cmake -DCASE_DIR=<case> -DWORK_DIR=<dir> -DMODULE=<ProgramSources.cmake>
 #         -DCXX=<compiler> -DGENERATOR=<generator> -P CheckProgramSources.cmake

@@ -1,6 +1,5 @@
-# What the project's `cmake -P` scripts share; each includes it with
-# include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake"). The case functions
-# read CASE_DIR and WORK_DIR (a golden case's folder and a scratch folder).
+# What the project's `cmake -P` scripts share: include() it first. The case
+# functions read CASE_DIR (a golden case) and WORK_DIR (a scratch folder).
 cmake_minimum_required(VERSION 3.25)
 
 # require(<variable>...): stops unless each was given as -D<variable>=...
@@ -13,8 +12,7 @@ function(require)
   endforeach()
 endfunction()
 
-# run(<command> [<argument>...]): runs it; when it fails, stops with the
-# command line, its status and its output.
+# run(<command>...): runs it; stops, showing its output, when it fails.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
                   OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -24,20 +22,23 @@ function(run)
   endif()
 endfunction()
 
-# program_command(<variable>): PROGRAM as a command, under EMULATOR (its
-# words joined by |, such as Wine or qemu) when one is given.
+# program_command(<variable>): PROGRAM under EMULATOR (its words joined by
+# |), when one is given.
 function(program_command variable)
   string(REPLACE "|" ";" command "${EMULATOR}")
   set(${variable} ${command} "${PROGRAM}" PARENT_SCOPE)
 endfunction()
 
-# case_inputs(<variable>): empties WORK_DIR and sets <variable> to the
-# folder the program runs in: WORK_DIR/cwd holding copies of the case's
-# input files and folders, or RUN_DIR when given, which must already hold
-# them byte for byte and is left as it is.
+# case_inputs(<variable>): empties WORK_DIR; <variable> is where the program
+# runs: WORK_DIR/cwd holding copies of the case's inputs, or RUN_DIR, which
+# must already hold them byte for byte.
 function(case_inputs variable)
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}/cwd")
+  set(${variable} "${WORK_DIR}/cwd" PARENT_SCOPE)
+  if(DEFINED RUN_DIR)
+    set(${variable} "${RUN_DIR}" PARENT_SCOPE)
+  endif()
   file(GLOB names LIST_DIRECTORIES true RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
   list(FILTER names EXCLUDE REGEX
        "^(stdin|stdin-from|args|no-pause|stdout-to|expected\\.(out|err|status))$")
@@ -46,28 +47,21 @@ function(case_inputs variable)
       file(COPY "${CASE_DIR}/${name}" DESTINATION "${WORK_DIR}/cwd")
     elseif(IS_DIRECTORY "${CASE_DIR}/${name}")
       if(NOT IS_DIRECTORY "${RUN_DIR}/${name}")
-        message(FATAL_ERROR "${RUN_DIR} lacks the case's input folder ${name}")
+        message(FATAL_ERROR "${RUN_DIR} lacks the case's folder ${name}")
       endif()
     else()
       execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                        "${CASE_DIR}/${name}" "${RUN_DIR}/${name}"
+                      "${CASE_DIR}/${name}" "${RUN_DIR}/${name}"
                       RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
       if(differs)
-        message(FATAL_ERROR "${RUN_DIR}/${name} is missing or differs from "
-                            "${CASE_DIR}/${name}")
+        message(FATAL_ERROR "${RUN_DIR}/${name} is missing or differs")
       endif()
     endif()
   endforeach()
-  if(DEFINED RUN_DIR)
-    set(${variable} "${RUN_DIR}" PARENT_SCOPE)
-  else()
-    set(${variable} "${WORK_DIR}/cwd" PARENT_SCOPE)
-  endif()
 endfunction()
 
-# case_stdin(<variable>): the file the program reads as standard input: the
-# case's `stdin`, an empty file when it has none, or with `stdin-from`
-# holding `folder` WORK_DIR itself, a folder, whose every read fails.
+# case_stdin(<variable>): the case's `stdin`, an empty file when it has none,
+# or WORK_DIR itself when `stdin-from` holds `folder`: every read fails.
 function(case_stdin variable)
   set(file "${CASE_DIR}/stdin")
   if(EXISTS "${CASE_DIR}/stdin-from")

@@ -1,41 +1,34 @@
-# Runs a program on a golden case's inputs (its `stdin` typed, its files in
-# a fresh folder) with standard output and error at a pseudo-terminal
-# (util-linux's `script`), and checks which bytes the terminal got.
+# Runs PROGRAM on a golden case's inputs (see case_inputs() and case_stdin()
+# of Common.cmake) with its output at a pseudo-terminal (util-linux's
+# `script`), and checks which bytes the terminal got.
 #
-#   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch>
-#         -DTIMEOUT=<s> -DSCRIPT=<script> -DSHOWN=<text|text|...>
-#         [-DNOT_SHOWN=<text|text|...>] [-DEMULATOR=<cmd|arg|...>]
-#         [-DLOCALE=<LC_ALL value>] [-DENVIRONMENT=<name=value|...>]
-#         [-DARGS=<arg|arg|...>] [-DPIPE=ON] -P RunAtTerminal.cmake
+#   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch> -DTIMEOUT=<s>
+#         -DSCRIPT=<script> -DSHOWN=<text|...> [-DNOT_SHOWN=<text|...>]
+#         [-DEMULATOR=<cmd|arg|...>] [-DLOCALE=<LC_ALL value>]
+#         [-DENVIRONMENT=<name=value|...>] [-DARGS=<arg|...>] [-DPIPE=ON]
+#         -P RunAtTerminal.cmake
 #
-# ENVIRONMENT sets the variables it names (an empty value leaves one set and
-# empty). PIPE=ON sends standard output through `| cat`, so the program
-# sees a pipe. Each SHOWN text (ASCII, \xHH escapes for other bytes) must be
-# among the bytes the terminal got, each NOT_SHOWN text must not: a terminal
-# writes LF as CR LF, and an emulator may add control sequences around the
-# text (Wine's console does). Without PIPE the exit status must be the
-# case's. The case's `args` file is not read: ARGS are the arguments.
+# ARGS are the arguments (the case's `args` is not read). ENVIRONMENT sets
+# variables (an empty value leaves one set and empty). PIPE=ON puts `| cat`
+# between the program and the terminal. Each SHOWN text (ASCII, \xHH for
+# other bytes) must be among the bytes the terminal got, no NOT_SHOWN text
+# may: a terminal writes LF as CR LF, and Wine's console adds control
+# sequences. Without PIPE the exit status must be the case's.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM CASE_DIR WORK_DIR TIMEOUT SCRIPT SHOWN)
-
-# A shell word that stands for `arg` as it is.
-function(shell_quoted arg out_var)
-  string(REPLACE "'" "'\\''" arg "${arg}")
-  set(${out_var} "'${arg}'" PARENT_SCOPE)
-endfunction()
 
 case_inputs(cwd)
 case_stdin(stdin_file)
 program_command(words)
 string(REPLACE "|" ";" args "${ARGS}")
-set(command "")
-foreach(word IN LISTS words args)
-  shell_quoted("${word}" word)
-  string(APPEND command "${word} ")
-endforeach()
-shell_quoted("${stdin_file}" quoted_stdin)
-string(APPEND command "< ${quoted_stdin}")
+# A shell command line, each word quoted as it is.
+list(APPEND words ${args} "${stdin_file}")
+list(TRANSFORM words REPLACE "'" "'\\\\''")
+list(TRANSFORM words REPLACE "^(.+)$" "'\\1'")
+list(POP_BACK words stdin)
+list(JOIN words " " command)
+string(APPEND command " < ${stdin}")
 if(PIPE)
   string(APPEND command " | cat")
 endif()
@@ -44,17 +37,13 @@ string(REPLACE "|" ";" environment "${ENVIRONMENT}")
 if(DEFINED LOCALE)
   list(PREPEND environment "LC_ALL=${LOCALE}")
 endif()
-# script's own input is empty: the program reads the case's file, and the
-# terminal gets nothing typed.
+# Nothing is typed at the terminal: the program reads the case's file.
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env ${environment}
           "${SCRIPT}" --quiet --return --command "${command}" /dev/null
-  WORKING_DIRECTORY "${cwd}"
-  INPUT_FILE /dev/null
-  OUTPUT_FILE "${WORK_DIR}/screen"
-  ERROR_FILE "${WORK_DIR}/script.err"
-  RESULT_VARIABLE status
-  TIMEOUT ${TIMEOUT})
+  WORKING_DIRECTORY "${cwd}" INPUT_FILE /dev/null
+  OUTPUT_FILE "${WORK_DIR}/screen" ERROR_FILE "${WORK_DIR}/script.err"
+  RESULT_VARIABLE status TIMEOUT ${TIMEOUT})
 # Bytes as hex pairs between blanks, so that a match starts on a whole byte.
 file(READ "${WORK_DIR}/screen" screen HEX)
 string(REGEX REPLACE "(..)" " \\1" screen "${screen} ")

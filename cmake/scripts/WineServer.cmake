@@ -1,16 +1,14 @@
-# Starts or stops the one persistent wineserver of a test run, so that the
-# Wine prefix's services start once rather than for every test (under a CPU
-# emulator, about 4 s per program run becomes under 1 s).
+# Starts (ACTION=start) or stops the persistent wineserver of a test run,
+# so that the Wine prefix's services start once, not for every test (under
+# a CPU emulator, about 4 s per program run becomes under 1 s).
 #
 #   cmake -DWINESERVER=<cmd|arg|...> -DACTION=start|stop
 #         [-DSETUP=<cmd|arg|...>] -P WineServer.cmake
 #
-# WINESERVER runs the prefix's wineserver with its environment, WINEPREFIX=
-# among it. start ends a server left by an interrupted run, starts one that
-# stays (-p), then runs SETUP (wine wineboot --init), which makes or updates
-# the prefix and starts its services; both write to <prefix>.wineserver.log,
-# so no pipe of CTest's waits for them. stop ends them, and the registry is
-# written out.
+# WINESERVER runs the prefix's wineserver, WINEPREFIX=<prefix> among its
+# words; SETUP (wine wineboot --init) makes or updates the prefix and starts
+# its services. Both write to <prefix>.wineserver.log, so that no pipe of
+# CTest's waits for them.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(WINESERVER ACTION)
