@@ -1,15 +1,11 @@
-# The one gate for the programs that checks need, included before any
-# module that looks one up.
-#
-#   find_check_tool(<variable> <program> PACKAGE <debian-package>
-#                   [VERSION_MATCHES <regex>] UNCHECKED <what goes unchecked>)
-#
-# find_program() into <variable>, taking only a program whose `--version`
-# matches <regex> when given. When it is missing, configure notes
-# "<program> not found: <unchecked>" and the caller leaves its checks out,
+# find_check_tool(<variable> <program> PACKAGE <debian-package>
+#                 [VERSION_MATCHES <regex>] UNCHECKED <what goes unchecked>)
+# The one gate for the programs that checks need: find_program(), taking
+# only one whose `--version` matches <regex> when given. A missing one is
+# noted, "<program> not found: <unchecked>", and its checks are left out,
 # so a first build needs none of these tools; with PROJECT_REQUIRE_CHECKS
-# on (CI) that is an error naming the package. Each program and package is
-# a line of CHECK_TOOLS_FILE, which the test ci.require-checks reads.
+# on (CI) it is an error naming the package. CHECK_TOOLS_FILE lists each
+# program and package for the test ci.require-checks.
 
 set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
 

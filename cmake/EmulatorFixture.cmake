@@ -1,7 +1,6 @@
-# How tests that run the built programs are registered. Under an emulator
-# they need the fixture "emulator": emulator.setup runs EMULATOR_SETUP_ARGS
-# through it (the MinGW toolchain: wineboot --init), after starting one
-# persistent WINE_SERVER that emulator.cleanup stops (scripts/WineServer).
+# Tests that run the built programs. Under an emulator they need the
+# fixture "emulator": emulator.setup runs EMULATOR_SETUP_ARGS (wineboot
+# --init) after starting WINE_SERVER, which emulator.cleanup stops.
 
 # add_emulated_test(<name> <command>...): add_test() needing the emulator's
 # setup, and labelled smoke when SMOKE_TESTS names it.

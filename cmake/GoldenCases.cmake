@@ -1,5 +1,4 @@
-# Golden end-to-end cases: each folder under a case root is one run of the
-# real program (what a case holds: scripts/RunGoldenCase.cmake).
+# Golden end-to-end cases, each a folder (scripts/RunGoldenCase.cmake).
 
 # Under an emulator a program start may be slow: 32-bit Wine under an old
 # qemu spends one to two minutes in each process, and pickfill's pause
@@ -11,18 +10,14 @@ endif()
 set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
     "Seconds one run of a program under test may take before it counts as hung.")
 
-# What the Windows console's pause prints after pickfill's report when
-# standard input is not a keyboard: Wine's text by default; a Windows in
-# another language prints its own.
+# A Windows in another language prints its own text.
 set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
     CACHE FILEPATH "Bytes the console's PAUSE prints with redirected input.")
 
 # add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
-#                [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>]
-#                [LABELS <label>...])
-# PROGRAM (a built target's file, or an installed copy) run on one case. A
-# Windows build expects CR LF line ends and WINDOWS_SUCCESS_SUFFIX's bytes
-# after the output of a run that ends with 0.
+#   [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>] [LABELS <label>...]):
+# PROGRAM (built or installed) on one case; a Windows build expects CR LF
+# and, after a run ending with 0, WINDOWS_SUCCESS_SUFFIX's bytes.
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")

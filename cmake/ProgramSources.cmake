@@ -1,10 +1,7 @@
-# write_program_source_list(<program> <file>): writes <file> at generation
-# time for the documented-message checks (scripts/CheckDocumentedMessages):
-# for <program> and each project target it links, directly or not, a line
-# "source-dir<TAB><folder>", then "source<TAB><file>" for each source
-# (relative to that folder) and "include<TAB><folder>" for each include
-# folder. Imported targets and those from outside the source tree, or from
-# the build tree, are not followed. tests/ci/program-sources tests it.
+# write_program_source_list(<program> <file>): for the documented-message
+# checks, <file> lists the folder, sources and include folders of
+# <program> and of each target of the project's sources it links, directly
+# or not, in the form scripts/CheckDocumentedMessages.cmake reads.
 function(write_program_source_list program file)
   set(queue "${program}")
   set(seen "")
@@ -27,18 +24,14 @@ function(write_program_source_list program file)
       "source\t$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\nsource\t>\n"
       "include\t$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,\ninclude\t>\n")
     # Every target named in its links, inside any generator expression.
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(links "${target}" ${property})
-      if(NOT links)
-        continue()
+    get_target_property(links "${target}" LINK_LIBRARIES)
+    get_target_property(interface "${target}" INTERFACE_LINK_LIBRARIES)
+    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names
+           "${links};${interface}")
+    foreach(name IN LISTS names)
+      if(TARGET "${name}")
+        list(APPEND queue "${name}")
       endif()
-      string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names
-             "${links}")
-      foreach(name IN LISTS names)
-        if(TARGET "${name}")
-          list(APPEND queue "${name}")
-        endif()
-      endforeach()
     endforeach()
   endwhile()
   file(GENERATE OUTPUT "${file}" CONTENT "${content}")

@@ -1,10 +1,8 @@
-# Configures the case folder's project, which lists a program's sources
-# with ProgramSources.cmake, then runs the documented-message check with
-# that list on its document.txt, which shows none of the texts: the check
-# must fail naming exactly the texts of expected.missing, one a line.
-#
-#   cmake -DCASE_DIR=<case> -DWORK_DIR=<dir> -DMODULE=<ProgramSources.cmake>
-#         -DCXX=<compiler> -DGENERATOR=<generator> -P CheckProgramSources.cmake
+# Configures CASE_DIR's project (with CXX and GENERATOR), which lists a
+# program's sources with MODULE (ProgramSources.cmake), then runs the
+# documented-message check with that list on its document.txt, which shows
+# none of the texts: the check must fail naming exactly the texts of
+# expected.missing, one a line.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(CASE_DIR WORK_DIR MODULE CXX GENERATOR)

@@ -1,12 +1,8 @@
-# Configures the project anew with every tool this build's checks looked up
-# hidden (TOOLS: the list CheckTools.cmake writes; HIDE: the script that
-# hides them). With PROJECT_REQUIRE_CHECKS off configure must pass, noting
-# each missing tool; on, it must fail, naming each tool and its Debian
-# package, and generate nothing.
-#
-#   cmake -DHIDE=<hide-programs.sh> -DTOOLS=<check-tools.txt>
-#         -DSOURCE_DIR=<tree> -DWORK_DIR=<dir> -DCXX=<compiler>
-#         -DGENERATOR=<generator> -P CheckRequiredTools.cmake
+# Configures SOURCE_DIR anew with CXX and GENERATOR, every tool this
+# build's checks looked up (TOOLS, from CheckTools.cmake) hidden by HIDE.
+# With PROJECT_REQUIRE_CHECKS off configure must pass, noting each missing
+# tool; on, it must fail, naming each tool and its Debian package, and
+# generate nothing.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)

@@ -3,8 +3,6 @@
 # needs no list; .git and build trees (folders holding a CMakeCache.txt) are
 # left out. Fails on any finding, and when .ci/run is not among the scripts.
 # ShellCheck reads .shellcheckrc in the top folder.
-#
-#   cmake -DSHELLCHECK=<shellcheck> -DSOURCE_DIR=<tree> -P CheckShellScripts.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(SHELLCHECK SOURCE_DIR)

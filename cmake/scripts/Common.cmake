@@ -1,5 +1,5 @@
-# What the project's `cmake -P` scripts share: include() it first. The case
-# functions read CASE_DIR (a golden case) and WORK_DIR (a scratch folder).
+# What the project's `cmake -P` scripts share. The case functions read
+# CASE_DIR (a golden case) and WORK_DIR (a scratch folder).
 cmake_minimum_required(VERSION 3.25)
 
 # require(<variable>...): stops unless each was given as -D<variable>=...

@@ -1,19 +1,17 @@
-# Runs PROGRAM on a golden case's inputs (see case_inputs() and case_stdin()
-# of Common.cmake) with its output at a pseudo-terminal (util-linux's
-# `script`), and checks which bytes the terminal got.
+# Runs PROGRAM on a golden case's inputs (Common.cmake) with its output at
+# a pseudo-terminal (util-linux's `script`), and checks the bytes the
+# terminal got: each SHOWN text must be among them, no NOT_SHOWN text may
+# (ASCII, \xHH for other bytes; a terminal writes LF as CR LF, and Wine's
+# console adds control sequences). ARGS are the arguments (not the case's
+# `args`); ENVIRONMENT's variables are set (an empty value leaves one set
+# and empty); PIPE=ON puts `| cat` between the program and the terminal,
+# else the exit status must be the case's.
 #
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch> -DTIMEOUT=<s>
 #         -DSCRIPT=<script> -DSHOWN=<text|...> [-DNOT_SHOWN=<text|...>]
 #         [-DEMULATOR=<cmd|arg|...>] [-DLOCALE=<LC_ALL value>]
 #         [-DENVIRONMENT=<name=value|...>] [-DARGS=<arg|...>] [-DPIPE=ON]
 #         -P RunAtTerminal.cmake
-#
-# ARGS are the arguments (the case's `args` is not read). ENVIRONMENT sets
-# variables (an empty value leaves one set and empty). PIPE=ON puts `| cat`
-# between the program and the terminal. Each SHOWN text (ASCII, \xHH for
-# other bytes) must be among the bytes the terminal got, no NOT_SHOWN text
-# may: a terminal writes LF as CR LF, and Wine's console adds control
-# sequences. Without PIPE the exit status must be the case's.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM CASE_DIR WORK_DIR TIMEOUT SCRIPT SHOWN)

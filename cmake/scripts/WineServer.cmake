@@ -1,14 +1,11 @@
-# Starts (ACTION=start) or stops the persistent wineserver of a test run,
-# so that the Wine prefix's services start once, not for every test (under
-# a CPU emulator, about 4 s per program run becomes under 1 s).
+# Starts or stops the one wineserver of a test run, so that the Wine
+# prefix's services start once, not for every test (under a CPU emulator,
+# about 4 s per program run becomes under 1 s). WINESERVER runs the
+# prefix's wineserver (WINEPREFIX=<prefix> among its words); SETUP (wine
+# wineboot --init) makes or updates the prefix and starts its services.
 #
 #   cmake -DWINESERVER=<cmd|arg|...> -DACTION=start|stop
 #         [-DSETUP=<cmd|arg|...>] -P WineServer.cmake
-#
-# WINESERVER runs the prefix's wineserver, WINEPREFIX=<prefix> among its
-# words; SETUP (wine wineboot --init) makes or updates the prefix and starts
-# its services. Both write to <prefix>.wineserver.log, so that no pipe of
-# CTest's waits for them.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(WINESERVER ACTION)
@@ -33,10 +30,10 @@ file(MAKE_DIRECTORY "${CMAKE_MATCH_2}")
 set(log "${CMAKE_MATCH_2}.wineserver.log")
 file(WRITE "${log}" "")
 
-# A server that is still running (left by an interrupted run, or ending
-# after a run of its own) is ended first: only one runs per prefix.
+# Only one server runs per prefix: one left by an interrupted run ends.
 execute_process(COMMAND ${server} -k OUTPUT_QUIET ERROR_QUIET)
 execute_process(COMMAND ${server} -w OUTPUT_QUIET ERROR_QUIET)
+# Into a log, so that no pipe of CTest's waits for the server.
 foreach(command IN ITEMS "${server};-p" "${setup}")
   execute_process(COMMAND ${command} OUTPUT_FILE "${log}" ERROR_FILE "${log}"
                   RESULT_VARIABLE status)
