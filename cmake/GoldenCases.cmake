@@ -41,7 +41,6 @@ function(add_golden_cases target case_root)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "WINDOWS_SUCCESS_SUFFIX" "")
   file(GLOB cases LIST_DIRECTORIES true RELATIVE "${case_root}"
        CONFIGURE_DEPENDS "${case_root}/*")
-  list(SORT cases)
   foreach(case IN LISTS cases)
     if(IS_DIRECTORY "${case_root}/${case}")
       add_golden_run("${target}.golden.${case}"

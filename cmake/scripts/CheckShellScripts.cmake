@@ -24,7 +24,6 @@ foreach(path IN LISTS paths)
     list(APPEND scripts "${path}")
   endif()
 endforeach()
-list(SORT scripts)
 
 if(NOT ".ci/run" IN_LIST scripts)
   message(FATAL_ERROR "the shell scripts found in ${SOURCE_DIR} do not "
