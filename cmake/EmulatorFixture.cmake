@@ -1,6 +1,6 @@
-# Tests that run the built programs. Under an emulator they need the
-# fixture "emulator": emulator.setup runs EMULATOR_SETUP_ARGS (wineboot
-# --init) after starting WINE_SERVER, which emulator.cleanup stops.
+# Tests that run the built programs. Under Wine they need the fixture
+# "emulator": emulator.setup starts WINE_SERVER and runs EMULATOR_SETUP_ARGS
+# (wineboot --init) through the emulator; emulator.cleanup stops it.
 
 # add_emulated_test(<name> <command>...): add_test() needing the emulator's
 # setup, and labelled smoke when SMOKE_TESTS names it.
@@ -28,11 +28,8 @@ function(add_script_test name script)
 endfunction()
 
 set(EMULATOR_FIXTURE "")
-if(NOT (BUILD_TESTING AND CMAKE_CROSSCOMPILING_EMULATOR AND EMULATOR_SETUP_ARGS))
-  return()
-endif()
-set(EMULATOR_FIXTURE emulator)
-if(WINE_SERVER)
+if(BUILD_TESTING AND WINE_SERVER)
+  set(EMULATOR_FIXTURE emulator)
   list(JOIN WINE_SERVER "|" server)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
   list(JOIN EMULATOR_SETUP_ARGS "|" setup)
@@ -41,9 +38,6 @@ if(WINE_SERVER)
   set(script "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
   add_test(NAME emulator.setup COMMAND ${server} -DACTION=start -P "${script}")
   add_test(NAME emulator.cleanup COMMAND ${server} -DACTION=stop -P "${script}")
+  set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)
-else()
-  add_test(NAME emulator.setup
-           COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${EMULATOR_SETUP_ARGS})
 endif()
-set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)
