@@ -1,32 +1,17 @@
-# The one gate for the programs that checks need and a newcomer's machine
-# may lack; included by the top level before any module that looks one up.
-#
-#   find_check_tool(<variable> <program> PACKAGE <debian-package>
-#                   [VERSION_MATCHES <regex>]
-#                   UNCHECKED <what goes unchecked without it>)
-#
-# Finds <program> into the cache variable <variable>, as find_program does,
-# taking only one whose `--version` matches <regex> when that is given.
-# When it is missing, configure notes "<program> not found: <unchecked>"
-# and the caller leaves its checks out, so that a first build needs none of
-# these tools; with PROJECT_REQUIRE_CHECKS on (CI) that is an error naming
-# the Debian package, and configure names every missing one before failing.
-# Each program and its package are written, once, to CHECK_TOOLS_FILE
-# (a line "<program> <package>"), which the test ci.require-checks reads.
+# find_check_tool(<variable> <program> PACKAGE <debian-package>
+#                 [VERSION_MATCHES <regex>] UNCHECKED <what goes unchecked>)
+# The one gate for the programs that checks need: find_program(), taking
+# only one whose `--version` matches <regex> when given. A missing one is
+# noted, "<program> not found: <unchecked>", and its checks are left out,
+# so a first build needs none of these tools; with PROJECT_REQUIRE_CHECKS
+# on (CI) it is an error naming the package. CHECK_TOOLS_FILE lists each
+# program and package for the test ci.require-checks.
 
 set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
-set_property(GLOBAL PROPERTY CHECK_TOOLS "")
 
 function(find_check_tool variable program)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED;VERSION_MATCHES" "")
-  if(NOT arg_PACKAGE OR NOT arg_UNCHECKED)
-    message(FATAL_ERROR "find_check_tool(${variable} ${program}) needs "
-                        "PACKAGE and UNCHECKED")
-  endif()
-  get_property(tools GLOBAL PROPERTY CHECK_TOOLS)
-  if(NOT "${program} ${arg_PACKAGE}" IN_LIST tools)
-    set_property(GLOBAL APPEND PROPERTY CHECK_TOOLS "${program} ${arg_PACKAGE}")
-  endif()
+  set_property(GLOBAL APPEND PROPERTY CHECK_TOOLS "${program} ${arg_PACKAGE}")
   if(arg_VERSION_MATCHES)
     find_program(${variable} "${program}" VALIDATOR check_tool_version)
   else()
@@ -55,6 +40,7 @@ endfunction()
 
 function(write_check_tools)
   get_property(tools GLOBAL PROPERTY CHECK_TOOLS)
+  list(REMOVE_DUPLICATES tools)
   list(JOIN tools "\n" text)
   file(CONFIGURE OUTPUT "${CHECK_TOOLS_FILE}" CONTENT "${text}\n" @ONLY)
 endfunction()

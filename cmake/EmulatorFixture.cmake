@@ -1,48 +1,43 @@
-# The setup that every test run through the cross-compiling emulator needs.
-# With EMULATOR_SETUP_ARGS (the MinGW toolchain sets it, `wineboot --init`,
-# which makes the build folder's prefix, and WINE_SERVER), the test
-# emulator.setup sets up the CTest fixture "emulator"; with WINE_SERVER it
-# first starts one persistent wineserver, which emulator.cleanup stops, so
-# that the prefix's services start once for the run (scripts/WineServer.cmake).
-#
-# add_emulated_test(<name> COMMAND <command> <argument>...)
-# add_test() whose command runs the built programs: under an emulator it
-# requires the fixture, and a `cmake -P` command gets -DEMULATOR=<emulator,
-# its words joined by |> before its own arguments.
+# Tests that run the built programs. Under Wine they need the fixture
+# "emulator": emulator.setup starts WINE_SERVER and runs EMULATOR_SETUP_ARGS
+# (wineboot --init) through the emulator; emulator.cleanup stops it.
 
+# add_emulated_test(<name> <command>...): add_test() needing the emulator's
+# setup, and labelled smoke when SMOKE_TESTS names it.
 function(add_emulated_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMMAND")
-  list(POP_FRONT arg_COMMAND command)
-  if(command STREQUAL CMAKE_COMMAND AND CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
-    list(PREPEND arg_COMMAND "-DEMULATOR=${emulator}")
-  endif()
-  add_test(NAME "${name}" COMMAND "${command}" ${arg_COMMAND})
+  add_test(NAME "${name}" COMMAND ${ARGN})
   if(EMULATOR_FIXTURE)
     set_property(TEST "${name}" APPEND PROPERTY FIXTURES_REQUIRED emulator)
   endif()
+  label_smoke_test("${name}")
+endfunction()
+
+# add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...]):
+# an emulated test of `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`
+# and, under an emulator, -DEMULATOR=<its words joined by |>.
+function(add_script_test name script)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
+  list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+    list(PREPEND arg_UNPARSED_ARGUMENTS "-DEMULATOR=${emulator}")
+  endif()
+  add_emulated_test("${name}" "${CMAKE_COMMAND}" ${arg_UNPARSED_ARGUMENTS}
+                    -P "${PROJECT_SCRIPT_DIR}/${script}.cmake")
+  set_property(TEST "${name}" APPEND PROPERTY LABELS ${arg_LABELS})
 endfunction()
 
 set(EMULATOR_FIXTURE "")
-if(NOT (BUILD_TESTING AND CMAKE_CROSSCOMPILING_EMULATOR AND EMULATOR_SETUP_ARGS))
-  return()
-endif()
-set(EMULATOR_FIXTURE emulator)
-if(WINE_SERVER)
-  list(JOIN WINE_SERVER "|" wine_server)
-  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" wine_setup)
-  list(JOIN EMULATOR_SETUP_ARGS "|" setup_args)
-  foreach(name_action setup=start cleanup=stop)
-    string(REGEX MATCH "^(.*)=(.*)$" _ "${name_action}")
-    add_test(NAME emulator.${CMAKE_MATCH_1}
-             COMMAND "${CMAKE_COMMAND}" "-DWINESERVER=${wine_server}"
-                     "-DSETUP=${wine_setup}|${setup_args}"
-                     -DACTION=${CMAKE_MATCH_2}
-                     -P "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
-  endforeach()
+if(BUILD_TESTING AND WINE_SERVER)
+  set(EMULATOR_FIXTURE emulator)
+  list(JOIN WINE_SERVER "|" server)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+  list(JOIN EMULATOR_SETUP_ARGS "|" setup)
+  set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}"
+             "-DSETUP=${emulator}|${setup}")
+  set(script "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
+  add_test(NAME emulator.setup COMMAND ${server} -DACTION=start -P "${script}")
+  add_test(NAME emulator.cleanup COMMAND ${server} -DACTION=stop -P "${script}")
+  set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)
-else()
-  add_test(NAME emulator.setup
-           COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${EMULATOR_SETUP_ARGS})
 endif()
-set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)

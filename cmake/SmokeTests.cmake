@@ -1,11 +1,9 @@
-# The "smoke" label of the Windows builds (ctest -L smoke): the unit-test
-# programs and the golden cases that show what only the Windows programs do
-# (CR LF line ends, a byte-order mark, the pause after the report, the
-# 32-bit limits, a file name outside the code page, /?, a write that fails),
-# a short first check where every Wine start is slow.
-# label_smoke_test(<test>) labels a test that SMOKE_TESTS names; once the
-# whole tree is read, a name that labelled no test (a renamed case) fails
-# the configuration, so the set never shrinks unnoticed.
+# The Windows builds' "smoke" label (ctest -L smoke), a short first check
+# where every Wine start is slow: the unit tests and the golden cases of
+# what only the Windows programs do (CR LF, a byte-order mark, the pause,
+# the 32-bit limits, a name outside the code page, /?, a failed write).
+# add_emulated_test() labels the tests named here; a name that labelled no
+# test (a renamed case) fails the configuration.
 
 set(SMOKE_TESTS "")
 if(BUILD_TESTING AND WIN32)
@@ -42,10 +40,9 @@ endfunction()
 
 function(check_smoke_tests)
   get_property(labelled GLOBAL PROPERTY SMOKE_LABELLED)
-  foreach(test IN LISTS SMOKE_TESTS)
-    if(NOT test IN_LIST labelled)
-      message(FATAL_ERROR "SMOKE_TESTS names ${test}, which is no test")
-    endif()
-  endforeach()
+  list(REMOVE_ITEM SMOKE_TESTS ${labelled})
+  if(SMOKE_TESTS)
+    message(FATAL_ERROR "SMOKE_TESTS names no test called ${SMOKE_TESTS}")
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL check_smoke_tests)

@@ -1,17 +1,10 @@
-# Tests of what a user sees at an interactive console: the real program run
-# with its output at a pseudo-terminal (scripts/RunAtTerminal.cmake, with
-# util-linux's `script`), natively or under the cross-compiling emulator,
-# Wine included. Labelled "pty" and the program's name.
-#
 # add_terminal_test(<test-name> PROGRAM <file> CASE_DIR <case>
 #                   SHOWN <text>... [NOT_SHOWN <text>...] [ARGS <arg>...]
 #                   [LOCALE <LC_ALL value>] [ENVIRONMENT <name=value>...]
 #                   [PIPE] [LABELS <label>...])
-# Registers one test that runs PROGRAM, with ARGS when given, on a golden
-# case's inputs and checks that the terminal got each SHOWN text and no
-# NOT_SHOWN text (ASCII with \xHH escapes). ENVIRONMENT sets variables for
-# the run (such as LANG=... with LC_ALL= and LC_CTYPE= empty). PIPE puts a
-# pipe between the program's standard output and the terminal.
+# A test, labelled pty, of what a user at a console sees: PROGRAM run on a
+# golden case's inputs with its output at a pseudo-terminal, natively or
+# under the emulator (each option: scripts/RunAtTerminal.cmake).
 
 if(BUILD_TESTING)
   find_check_tool(SCRIPT_COMMAND script PACKAGE bsdutils
@@ -24,31 +17,16 @@ function(add_terminal_test test_name)
   if(NOT SCRIPT_COMMAND)
     return()
   endif()
-  set(runner_args "")
-  if(arg_LOCALE)
-    list(APPEND runner_args "-DLOCALE=${arg_LOCALE}")
-  endif()
-  if(arg_ENVIRONMENT)
-    list(JOIN arg_ENVIRONMENT "|" environment)
-    list(APPEND runner_args "-DENVIRONMENT=${environment}")
-  endif()
-  if(arg_PIPE)
-    list(APPEND runner_args -DPIPE=ON)
-  endif()
-  if(arg_ARGS)
-    list(JOIN arg_ARGS "|" args)
-    list(APPEND runner_args "-DARGS=${args}")
-  endif()
-  list(JOIN arg_SHOWN "|" shown)
-  if(arg_NOT_SHOWN)
-    list(JOIN arg_NOT_SHOWN "|" not_shown)
-    list(APPEND runner_args "-DNOT_SHOWN=${not_shown}")
-  endif()
-  add_emulated_test("${test_name}"
-    COMMAND "${CMAKE_COMMAND}" "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}"
-      "-DPROGRAM=${arg_PROGRAM}" "-DCASE_DIR=${arg_CASE_DIR}"
-      "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/terminal/${test_name}"
-      ${runner_args} "-DSHOWN=${shown}"
-      -P "${PROJECT_SCRIPT_DIR}/RunAtTerminal.cmake")
-  set_tests_properties("${test_name}" PROPERTIES LABELS "pty;${arg_LABELS}")
+  set(vars "PIPE=${arg_PIPE}")
+  foreach(var LOCALE ENVIRONMENT ARGS SHOWN NOT_SHOWN)
+    if(DEFINED arg_${var})
+      list(JOIN arg_${var} "|" value)
+      list(APPEND vars "${var}=${value}")
+    endif()
+  endforeach()
+  add_script_test("${test_name}" RunAtTerminal
+    "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
+    "WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/terminal/${test_name}"
+    "TIMEOUT=${GOLDEN_CASE_TIMEOUT}" "SCRIPT=${SCRIPT_COMMAND}" ${vars}
+    LABELS pty ${arg_LABELS})
 endfunction()

@@ -38,9 +38,6 @@ endforeach()
 
 if(PROJECT_STACK_PROTECTOR)
   add_executable(stack_smash "${PROJECT_SOURCE_DIR}/tests/tools/stack_smash.cpp")
-  add_emulated_test(stack-protector.overflow
-    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:stack_smash>"
-            "-DTIMEOUT=${GOLDEN_CASE_TIMEOUT}"
-            -P "${PROJECT_SCRIPT_DIR}/CheckStackSmash.cmake")
-  label_smoke_test(stack-protector.overflow)
+  add_script_test(stack-protector.overflow CheckStackSmash
+    "PROGRAM=$<TARGET_FILE:stack_smash>" "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
 endif()

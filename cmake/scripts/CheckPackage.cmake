@@ -19,7 +19,7 @@
 #         [-DDEB_DEPENDS=<package|...>] -P CheckPackage.cmake
 
 cmake_minimum_required(VERSION 3.25)
-include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 foreach(list EXPECTED CRLF_COPY DEB_FIELDS DEB_DEPENDS)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()

@@ -1,21 +1,11 @@
-# Configures the project of a case folder, which calls
-# write_program_source_list(program ...) of ProgramSources.cmake, then runs
-# the documented-message check with that list on the case's document.txt,
-# which shows none of the texts: the check must fail and name exactly the
-# texts of expected.missing, one a line (the program's, not its test's).
-#
-#   cmake -DCASE_DIR=<case> -DWORK_DIR=<dir> -DMODULE=<ProgramSources.cmake>
-#         -DCXX=<compiler> -DGENERATOR=<generator> -P CheckProgramSources.cmake
+# Configures CASE_DIR's project (with CXX and GENERATOR), which lists a
+# program's sources with MODULE (ProgramSources.cmake), then runs the
+# documented-message check with that list on its document.txt, which shows
+# none of the texts: the check must fail naming exactly the texts of
+# expected.missing, one a line.
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required CASE_DIR WORK_DIR MODULE CXX GENERATOR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckProgramSources.cmake needs -D${required}=...")
-  endif()
-endforeach()
-
-include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(CASE_DIR WORK_DIR MODULE CXX GENERATOR)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("${CMAKE_COMMAND}" -S "${CASE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"

@@ -1,35 +1,17 @@
-# Configures the project anew, twice, with every tool that this build's
-# checks looked up hidden (TOOLS: the file CheckTools.cmake writes, a line
-# "<program> <package>" each; tests/tools/hide-programs.sh hides them):
-#   - PROJECT_REQUIRE_CHECKS off: configure must pass, the newcomer's first
-#     build, noting each missing tool with "-- <tool> not found: ...";
-#   - on: configure must fail, naming each missing tool and the Debian
-#     package to install, and generate nothing.
-#
-#   cmake -DHIDE=<hide-programs.sh> -DTOOLS=<check-tools.txt>
-#         -DSOURCE_DIR=<tree> -DWORK_DIR=<dir> -DCXX=<compiler>
-#         -DGENERATOR=<generator> -P CheckRequiredTools.cmake
+# Configures SOURCE_DIR anew with CXX and GENERATOR, every tool this
+# build's checks looked up (TOOLS, from CheckTools.cmake) hidden by HIDE.
+# With PROJECT_REQUIRE_CHECKS off configure must pass, noting each missing
+# tool; on, it must fail, naming each tool and its Debian package, and
+# generate nothing.
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckRequiredTools.cmake needs -D${required}=...")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)
 
 file(STRINGS "${TOOLS}" lines)
-set(tools "")
-foreach(line IN LISTS lines)
-  string(REGEX MATCH "^([^ ]+) ([^ ]+)$" _ "${line}")
-  list(APPEND tools "${CMAKE_MATCH_1}")
-  set(package_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-endforeach()
-if(NOT tools)
+if(NOT lines)
   message(FATAL_ERROR "${TOOLS} names no tool")
 endif()
-
-set(failures "")
+list(TRANSFORM lines REPLACE " .*" "" OUTPUT_VARIABLE tools)
 foreach(require OFF ON)
   set(build "${WORK_DIR}/require-${require}")
   file(REMOVE_RECURSE "${build}")
@@ -39,39 +21,32 @@ foreach(require OFF ON)
             "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release
             "-DPROJECT_REQUIRE_CHECKS=${require}"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  # CMake breaks the lines of an error message: compare them joined.
-  string(REGEX REPLACE "[ \t\r\n]+" " " err_text "${err}")
-  if(require)
-    if(status EQUAL 0 OR EXISTS "${build}/Makefile"
-       OR EXISTS "${build}/build.ninja")
-      string(APPEND failures "with the option on, configure passed\n")
-    endif()
-    foreach(tool IN LISTS tools)
-      set(wanted "${tool} not found: ")
-      set(package "${package_${tool}}")
-      string(FIND "${err_text}" "${wanted}" at)
-      string(FIND "${err_text}"
-             "install the Debian package ${package} (apt-get install ${package})"
-             package_at)
-      if(at EQUAL -1 OR package_at EQUAL -1)
-        string(APPEND failures "with the option on, configure does not say "
-                               "\"${wanted}...\" and name ${package}\n")
-      endif()
-    endforeach()
-  else()
-    if(NOT status EQUAL 0)
-      string(APPEND failures "with the option off, configure failed:\n${err}\n")
-    endif()
-    foreach(tool IN LISTS tools)
-      string(FIND "${out}" "-- ${tool} not found: " at)
-      if(at EQUAL -1)
-        string(APPEND failures "with the option off, configure does not note "
-                               "that ${tool} is missing\n")
-      endif()
-    endforeach()
+  set(failures "")
+  if(require AND (status EQUAL 0 OR EXISTS "${build}/Makefile"
+                  OR EXISTS "${build}/build.ninja"))
+    set(failures "configure passed\n")
+  elseif(NOT require AND NOT status EQUAL 0)
+    set(failures "configure failed\n")
   endif()
+  # CMake breaks the lines of a message: compare them joined.
+  string(REGEX REPLACE "[ \t\r\n]+" " " text "${out} ${err}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([^ ]+) ([^ ]+)$" _ "${line}")
+    set(wanted "-- ${CMAKE_MATCH_1} not found: ")
+    if(require)
+      set(p "${CMAKE_MATCH_2}")
+      set(wanted "${CMAKE_MATCH_1} not found: "
+                 "install the Debian package ${p} (apt-get install ${p})")
+    endif()
+    foreach(phrase IN LISTS wanted)
+      string(FIND "${text}" "${phrase}" at)
+      if(at EQUAL -1)
+        string(APPEND failures "configure does not say: ${phrase}\n")
+      endif()
+    endforeach()
+  endforeach()
   if(failures)
     message(NOTICE "configure's output:\n${out}\n${err}")
-    message(FATAL_ERROR "${failures}")
+    message(FATAL_ERROR "with PROJECT_REQUIRE_CHECKS=${require}:\n${failures}")
   endif()
 endforeach()

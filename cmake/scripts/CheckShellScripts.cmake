@@ -1,49 +1,29 @@
-# Runs ShellCheck over every shell script of the source tree, found by
-# their names (*.sh, *.bash) or their first line (#! naming sh, bash, dash
-# or ksh, directly or through env), so that a new script is checked without
-# being listed anywhere. Build trees (folders holding a CMakeCache.txt) and
-# .git are left out. Fails on any finding, at any level, and when the
-# scripts found do not include .ci/run, the script CI runs.
-# ShellCheck runs in the top folder, reading its settings from
-# .shellcheckrc there; a finding that is wrong is disabled at its line with
-# a reason.
-#
-#   cmake -DSHELLCHECK=<shellcheck> -DSOURCE_DIR=<tree> -P CheckShellScripts.cmake
+# ShellCheck over every shell script of the tree, found by name (*.sh,
+# *.bash) or by a #! line naming sh, bash, dash or ksh, so that a new script
+# needs no list; .git and build trees (folders holding a CMakeCache.txt) are
+# left out. Fails on any finding, and when .ci/run is not among the scripts.
+# ShellCheck reads .shellcheckrc in the top folder.
 
-cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(SHELLCHECK SOURCE_DIR)
 
-foreach(required SHELLCHECK SOURCE_DIR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckShellScripts.cmake needs -D${required}=...")
-  endif()
+file(GLOB_RECURSE paths RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+list(FILTER paths EXCLUDE REGEX "^\\.git/")
+set(trees ${paths})
+list(FILTER trees INCLUDE REGEX "/CMakeCache\\.txt$")
+foreach(tree IN LISTS trees)
+  string(REGEX REPLACE "CMakeCache\\.txt$" "" tree "${tree}")
+  string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" tree "${tree}")
+  list(FILTER paths EXCLUDE REGEX "^${tree}")
 endforeach()
-
-file(GLOB_RECURSE paths LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
-     "${SOURCE_DIR}/*")
-set(skipped "^\\.git/")
-foreach(path IN LISTS paths)
-  if(path MATCHES "(^|/)CMakeCache\\.txt$")
-    get_filename_component(tree "${path}" DIRECTORY)
-    string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" tree "${tree}")
-    string(APPEND skipped "|^${tree}/")
-  endif()
-endforeach()
-
 set(scripts "")
 foreach(path IN LISTS paths)
-  if(path MATCHES "${skipped}")
-    continue()
-  endif()
-  if(path MATCHES "\\.(sh|bash)$")
-    list(APPEND scripts "${path}")
-    continue()
-  endif()
   file(READ "${SOURCE_DIR}/${path}" head LIMIT 128)
-  if(head MATCHES "^#![ \t]*/(usr/)?bin/((env[ \t]+)?)(sh|bash|dash|ksh)([ \t\n]|$)")
+  if(path MATCHES "\\.(sh|bash)$" OR head MATCHES
+     "^#![ \t]*/(usr/)?bin/((env[ \t]+)?)(sh|bash|dash|ksh)([ \t\n]|$)")
     list(APPEND scripts "${path}")
   endif()
 endforeach()
-list(SORT scripts)
 
 if(NOT ".ci/run" IN_LIST scripts)
   message(FATAL_ERROR "the shell scripts found in ${SOURCE_DIR} do not "
@@ -52,8 +32,7 @@ endif()
 list(JOIN scripts ", " listed)
 message(STATUS "checking ${listed}")
 execute_process(COMMAND "${SHELLCHECK}" ${scripts}
-                WORKING_DIRECTORY "${SOURCE_DIR}"
-                RESULT_VARIABLE status)
+                WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ShellCheck found problems (status ${status})")
 endif()

@@ -22,7 +22,7 @@ endforeach()
 if(NOT DEFINED COMMIT)
   set(COMMIT HEAD)
 endif()
-include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")

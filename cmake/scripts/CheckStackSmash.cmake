@@ -16,7 +16,7 @@ endif()
 if(NOT DEFINED TIMEOUT)
   set(TIMEOUT 120)
 endif()
-include("${CMAKE_CURRENT_LIST_DIR}/ProgramCommand.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 program_command(command)
 
 set(failures "")

@@ -1,69 +1,45 @@
-# Starts or stops the one persistent wineserver of a test run, so that the
-# Wine prefix's services start once rather than for every test (under a CPU
-# emulator, about 4 s per program run becomes under 1 s).
+# Starts or stops the one wineserver of a test run, so that the Wine
+# prefix's services start once, not for every test (under a CPU emulator,
+# about 4 s per program run becomes under 1 s). WINESERVER runs the
+# prefix's wineserver (WINEPREFIX=<prefix> among its words); SETUP (wine
+# wineboot --init) makes or updates the prefix and starts its services.
 #
 #   cmake -DWINESERVER=<cmd|arg|...> -DACTION=start|stop
 #         [-DSETUP=<cmd|arg|...>] -P WineServer.cmake
-#
-# WINESERVER runs the prefix's wineserver with its environment, WINEPREFIX=
-# among it. start ends a server left by an interrupted run, starts one that
-# stays (-p), then runs SETUP (wine wineboot --init), which makes or updates
-# the prefix and starts its services; both write to <prefix>.wineserver.log,
-# so no pipe of CTest's waits for them. stop ends them, and the registry is
-# written out.
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required WINESERVER ACTION)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "WineServer.cmake needs -D${required}=...")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(WINESERVER ACTION)
 string(REPLACE "|" ";" server "${WINESERVER}")
 
-if(ACTION STREQUAL "start")
-  if(NOT DEFINED SETUP)
-    message(FATAL_ERROR "WineServer.cmake start needs -DSETUP=...")
-  endif()
-  string(REPLACE "|" ";" setup "${SETUP}")
-  set(prefix "")
-  foreach(word IN LISTS server)
-    if(word MATCHES "^WINEPREFIX=(.+)$")
-      set(prefix "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
-  if(prefix STREQUAL "")
-    message(FATAL_ERROR "WINESERVER sets no WINEPREFIX=...")
-  endif()
-  # The server starts in the prefix's folder, so a fresh build makes it.
-  file(MAKE_DIRECTORY "${prefix}")
-  set(log "${prefix}.wineserver.log")
-  file(WRITE "${log}" "")
-
-  # A server that is still running (left by an interrupted run, or ending
-  # after a run of its own) is ended first: only one runs per prefix.
-  execute_process(COMMAND ${server} -k OUTPUT_QUIET ERROR_QUIET)
-  execute_process(COMMAND ${server} -w OUTPUT_QUIET ERROR_QUIET)
-  execute_process(COMMAND ${server} -p
-                  OUTPUT_FILE "${log}" ERROR_FILE "${log}"
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    file(READ "${log}" messages)
-    message(FATAL_ERROR "cannot start a persistent wineserver: ${messages}")
-  endif()
-  execute_process(COMMAND ${setup}
-                  OUTPUT_FILE "${log}" ERROR_FILE "${log}"
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    file(READ "${log}" messages)
-    message(FATAL_ERROR "${SETUP} failed (status ${status}): ${messages}")
-  endif()
-elseif(ACTION STREQUAL "stop")
+if(ACTION STREQUAL "stop")
   # Status 1 means no server was running, which is as good.
   execute_process(COMMAND ${server} -k RESULT_VARIABLE status)
   if(NOT status MATCHES "^[01]$")
     message(FATAL_ERROR "cannot stop the wineserver (status ${status})")
   endif()
-else()
-  message(FATAL_ERROR "WineServer.cmake: ACTION is start or stop")
+  return()
 endif()
+
+require(SETUP)
+string(REPLACE "|" ";" setup "${SETUP}")
+if(NOT WINESERVER MATCHES "(^|\\|)WINEPREFIX=([^|]+)")
+  message(FATAL_ERROR "WINESERVER sets no WINEPREFIX=...")
+endif()
+# The server starts in the prefix's folder, so a fresh build makes it.
+file(MAKE_DIRECTORY "${CMAKE_MATCH_2}")
+set(log "${CMAKE_MATCH_2}.wineserver.log")
+file(WRITE "${log}" "")
+
+# Only one server runs per prefix: one left by an interrupted run ends.
+execute_process(COMMAND ${server} -k OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${server} -w OUTPUT_QUIET ERROR_QUIET)
+# Into a log, so that no pipe of CTest's waits for the server.
+foreach(command IN ITEMS "${server};-p" "${setup}")
+  execute_process(COMMAND ${command} OUTPUT_FILE "${log}" ERROR_FILE "${log}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    file(READ "${log}" messages)
+    list(JOIN command " " command)
+    message(FATAL_ERROR "${command} failed (status ${status}): ${messages}")
+  endif()
+endforeach()
