@@ -6,35 +6,27 @@
 set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 
 # add_package_tests(<name> <KIND> [RUNS] [README] [PREFIX <folder>]
-#                   <CheckPackage.cmake option> <value>...): package.<name>,
-# the fixture of the tests of what it unpacked (EXPECTED under <folder>):
-# with RUNS the programs' worked examples (pickfill with no argument in the
-# example's folder, on Windows the programs' own, as a double click runs
-# it), with README package.<name>.readme (the README shows every text the
-# programs print, the input format and the example, and not how to build).
+#                   -D<CheckPackage.cmake option>=<value>...): package.<name>,
+# the fixture of the tests of what it unpacked into <folder>: with RUNS the
+# programs' worked examples (pickfill with no argument in the example's
+# folder, on Windows the programs' own, as a double click runs it); with
+# README package.<name>.readme, the README shows every text the programs
+# print, the input format and the example, and nothing of how to build.
 function(add_package_tests name kind)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX"
-                        "EXPECTED;PACKAGE_FILE;CRLF_COPY;DEB_FIELDS")
-  if(arg_PREFIX)
-    list(TRANSFORM arg_EXPECTED PREPEND "${arg_PREFIX}/")
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
-  set(options "")
-  foreach(option EXPECTED PACKAGE_FILE CRLF_COPY DEB_FIELDS)
-    list(JOIN arg_${option} "|" value)
-    list(APPEND options "-D${option}=${value}")
-  endforeach()
   add_test(NAME ${test}
-    COMMAND "${CMAKE_COMMAND}" "-DKIND=${kind}" ${options}
-      "-DBUILD_DIR=${PROJECT_BINARY_DIR}" "-DWORK_DIR=${scratch}/${name}"
-      "-DCPACK=${CMAKE_CPACK_COMMAND}" -P "${PROJECT_SCRIPT_DIR}/CheckPackage.cmake")
+    COMMAND "${CMAKE_COMMAND}" "-DKIND=${kind}" "-DPREFIX=${arg_PREFIX}"
+      ${arg_UNPARSED_ARGUMENTS} "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+      "-DWORK_DIR=${scratch}/${name}" "-DCPACK=${CMAKE_CPACK_COMMAND}"
+      -P "${PROJECT_SCRIPT_DIR}/CheckPackage.cmake")
   set_tests_properties(${test} PROPERTIES LABELS package FIXTURES_SETUP ${test})
   if(NOT kind STREQUAL "install")
     # CPack first builds the tree (preinstall): one at a time under -j.
     set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${PROJECT_BINARY_DIR}")
   endif()
   set(root "${scratch}/${name}/root/${arg_PREFIX}")
-  set(used "")
+  set(users "")
   if(arg_RUNS)
     foreach(program pickfill heapmenu)
       cmake_path(SET ${program} NORMALIZE
@@ -48,7 +40,7 @@ function(add_package_tests name kind)
     add_golden_run(${test}.heapmenu.worked-run PROGRAM "${heapmenu}"
       CASE_DIR "${PROJECT_SOURCE_DIR}/tests/heapmenu/worked-run"
       WORK_DIR "${scratch}/${name}.heapmenu" LABELS package heapmenu)
-    list(APPEND used ${test}.pickfill.worked-example ${test}.heapmenu.worked-run)
+    set(users ${test}.pickfill.worked-example ${test}.heapmenu.worked-run)
   endif()
   if(arg_README)
     get_filename_component(readme "${USER_README}" NAME)
@@ -61,19 +53,18 @@ function(add_package_tests name kind)
         "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
         -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
     set_tests_properties(${test}.readme PROPERTIES LABELS package)
-    list(APPEND used ${test}.readme)
+    list(APPEND users ${test}.readme)
   endif()
-  if(used)
-    set_property(TEST ${used} APPEND PROPERTY FIXTURES_REQUIRED ${test})
+  if(users)
+    set_property(TEST ${users} APPEND PROPERTY FIXTURES_REQUIRED ${test})
   endif()
 endfunction()
 
 if(WIN32)
   add_package_tests(zip ZIP RUNS README
-    PACKAGE_FILE "${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
-    EXPECTED pickfill.exe heapmenu.exe README.txt LICENSE.txt 3.txt
-    CRLF_COPY "README.txt=${USER_README_MARKDOWN}"
-              "LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
+    "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
+    "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|LICENSE.txt|3.txt"
+    "-DCRLF_COPY=README.txt=${USER_README_MARKDOWN}|LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   # Making and listing the ZIP needs no emulator; the smoke check of the
   # shipped 32-bit program is its run as a double click starts it.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
@@ -89,15 +80,13 @@ if(SOURCE_ARCHIVE AND NOT CMAKE_CROSSCOMPILING)
   set_tests_properties(package.source-archive PROPERTIES LABELS package)
 endif()
 
+set(bin "${CMAKE_INSTALL_BINDIR}")
 set(doc "${CMAKE_INSTALL_DOCDIR}")
 set(man "${CMAKE_INSTALL_MANDIR}/man1")
-set(contents "${CMAKE_INSTALL_BINDIR}/pickfill" "${CMAKE_INSTALL_BINDIR}/heapmenu"
-  "${doc}/README.md" "${doc}/copyright" "${doc}/changelog.gz" "${doc}/examples/3.txt"
-  "${man}/pickfill.1.gz" "${man}/heapmenu.1.gz")
-add_package_tests(install install RUNS README EXPECTED ${contents})
+set(contents "-DEXPECTED=${bin}/pickfill|${bin}/heapmenu|${doc}/README.md|${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|${man}/pickfill.1.gz|${man}/heapmenu.1.gz")
+add_package_tests(install install RUNS README "${contents}")
 set(top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
-add_package_tests(tgz TGZ PREFIX "${top}" PACKAGE_FILE "${top}.tar.gz"
-                  EXPECTED ${contents})
+add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.tar.gz")
 
 find_check_tool(DPKG_COMMAND dpkg PACKAGE dpkg
   UNCHECKED "the .deb's contents are not tested")
@@ -111,7 +100,7 @@ if(NOT CMAKE_CROSSCOMPILING)
       PACKAGE devscripts UNCHECKED "the programs' hardening is not checked")
   endif()
 endif()
-if(NOT (DPKG_COMMAND AND DPKG_DEB_COMMAND))
+if(NOT (DPKG_COMMAND AND CPACK_REPRODUCIBLE_DPKG_DEB))
   return()
 endif()
 set(arch "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
@@ -120,16 +109,12 @@ if(NOT arch)
                   OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(deb "${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb")
-set(depends "")
+set(fields "Package=${PROJECT_NAME}|Version=${PROJECT_VERSION}|Architecture=${arch}|Maintainer=${PACKAGE_MAINTAINER}|Section=${CPACK_DEBIAN_PACKAGE_SECTION}|Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-  set(depends "Depends=libc6 .*, libstdc\\+\\+6 .*")
+  string(APPEND fields "|Depends=libc6 .*, libstdc\\+\\+6 .*")
 endif()
-add_package_tests(deb DEB README PREFIX usr PACKAGE_FILE "${deb}"
-  EXPECTED ${contents} "share/lintian/overrides/${PROJECT_NAME}"
-  DEB_FIELDS "Package=${PROJECT_NAME}" "Version=${PROJECT_VERSION}"
-             "Architecture=${arch}" "Maintainer=${PACKAGE_MAINTAINER}"
-             "Section=${CPACK_DEBIAN_PACKAGE_SECTION}"
-             "Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}" ${depends})
+add_package_tests(deb DEB README PREFIX usr "-DPACKAGE_FILE=${deb}"
+  "${contents}|share/lintian/overrides/${PROJECT_NAME}" "-DDEB_FIELDS=${fields}")
 
 # Nothing at the levels error and warning; lintian-overrides names each tag
 # that is wrong for this package, with the reason.
@@ -158,9 +143,9 @@ if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
   if(NOT start_notes MATCHES "x86 feature: IBT, SHSTK")
     set(unmarked --nocfprotection)
   endif()
-  set(bin "${scratch}/deb/root/usr/bin")
   add_test(NAME package.deb.hardening COMMAND "${HARDENING_CHECK_COMMAND}"
-           --nofortify ${unmarked} "${bin}/pickfill" "${bin}/heapmenu")
+           --nofortify ${unmarked} "${scratch}/deb/root/usr/bin/pickfill"
+           "${scratch}/deb/root/usr/bin/heapmenu")
   add_test(NAME package.deb.hardening.probe COMMAND "${HARDENING_CHECK_COMMAND}"
            ${unmarked} "$<TARGET_FILE:hardening_probe>")
   set_tests_properties(package.deb.hardening package.deb.hardening.probe

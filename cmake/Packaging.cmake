@@ -1,11 +1,12 @@
-# What is installed and packaged (`cpack --preset <preset>`): the two
-# programs, the users' README, the licence and the example 3.txt, and on
-# Linux the manual pages and the change log (Documentation.cmake), in the
-# GNU layout, as a .tar.gz and a .deb. A Windows build installs one flat
-# folder, as its ZIP unpacks, so that a double click on pickfill.exe prints
-# the example's report. Then the source archive of a git checkout.
+# What is installed and packaged (`cpack --preset <preset>`): the programs,
+# the users' README, the licence and the example 3.txt, and on Linux the
+# manual pages and the change log (Documentation.cmake), in the GNU layout,
+# as a .tar.gz and a .deb; a Windows build installs one flat folder, as its
+# ZIP unpacks, so that a double click on pickfill.exe shows the example.
+# Each package is rebuilt byte for byte by anyone: cpack/ProjectConfig.cmake
+# sets the source date, cpack/CanonicalPackages.cmake rewrites it with the
+# tools found here, then CPack writes its .sha256. Last, the source archive.
 
-include(ReproduciblePackages)
 include(GNUInstallDirs)
 set(PROGRAM_INSTALL_DIR .)
 set(DOC_INSTALL_DIR .)
@@ -19,16 +20,6 @@ install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
 install(FILES examples/3.txt DESTINATION "${EXAMPLE_INSTALL_DIR}")
 install(FILES "${USER_README}" ${LICENSE_TEXT} ${DEBIAN_COPYRIGHT} ${CHANGELOG_GZ}
         DESTINATION "${DOC_INSTALL_DIR}")
-if(NOT WIN32)
-  install(FILES ${MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  # lintian's overrides go in the .deb alone, which CPack installs into /usr.
-  install(CODE "
-    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
-      file(INSTALL \"${PROJECT_SOURCE_DIR}/cmake/lintian-overrides\"
-           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\"
-           RENAME \"${PROJECT_NAME}\")
-    endif()")
-endif()
 
 set(PACKAGE_MAINTAINER
     "pickfill-heapmenu maintainers <maintainers@pickfill-heapmenu.example>"
@@ -43,11 +34,29 @@ integers kept in a binary heap. Both talk Hungarian on standard input,
 output and error.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_REPRODUCIBLE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack/ProjectConfig.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/cpack/CanonicalPackages.cmake")
+set(unreproducible "the packages differ from build to build")
 if(WIN32)
+  find_check_tool(CPACK_REPRODUCIBLE_ZIP zip PACKAGE zip UNCHECKED "${unreproducible}")
   # No top folder: "Extract All" unpacks into a folder named after the file.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
+  find_check_tool(CPACK_REPRODUCIBLE_TAR tar PACKAGE tar VERSION_MATCHES "GNU tar"
+    UNCHECKED "${unreproducible}")
+  find_check_tool(CPACK_REPRODUCIBLE_DPKG_DEB dpkg-deb PACKAGE dpkg
+    UNCHECKED "${unreproducible}, and the .deb's contents are not tested")
+  install(FILES ${MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  # lintian's overrides go in the .deb alone, which CPack installs into /usr.
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      file(INSTALL \"${PROJECT_SOURCE_DIR}/cmake/lintian-overrides\"
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\"
+           RENAME \"${PROJECT_NAME}\")
+    endif()")
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -57,9 +66,8 @@ else()
   if(CMAKE_CROSSCOMPILING)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
   else()
-    find_check_tool(DPKG_SHLIBDEPS_COMMAND dpkg-shlibdeps PACKAGE dpkg-dev
+    find_check_tool(CPACK_DEBIAN_PACKAGE_SHLIBDEPS dpkg-shlibdeps PACKAGE dpkg-dev
       UNCHECKED "the .deb will list no dependencies")
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS "${DPKG_SHLIBDEPS_COMMAND}")
   endif()
 endif()
 include(CPack)

@@ -1,8 +1,7 @@
 # Run by CPack after packing (CPACK_POST_BUILD_SCRIPTS): writes each package
-# anew with its own tool (found by ReproduciblePackages.cmake; without it the
-# package stays as CPack made it), so that its bytes depend on the staged
-# files and SOURCE_DATE_EPOCH alone, not on the folder, umask, time zone,
-# locale or the file system's order. zip stores local times, hence TZ=UTC0.
+# anew with its tool, if Packaging.cmake found it, so that its bytes depend
+# on the staged files and SOURCE_DATE_EPOCH alone, not on the folder, umask,
+# time zone, locale or the file system's order.
 
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(staging "${CPACK_TEMPORARY_DIRECTORY}")
@@ -28,6 +27,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   elseif(package MATCHES "\\.zip$" AND CPACK_REPRODUCIBLE_ZIP)
     normalise("${staging}")
     file(REMOVE "${package}")
+    # zip stores local times.
     execute_process(
       COMMAND find . -type f -printf "%P\n"
       COMMAND env LC_ALL=C sort

@@ -1,9 +1,7 @@
-# stack-protector.overflow: tests/tools/stack_smash writes 16 bytes into its
-# 16-byte buffer, which must print "returned x" and end with 0, then 64,
-# which must end at once with STATUS_STACK_BUFFER_OVERRUN (0xC0000409; Wine
-# hands on its low byte, 9) and print nothing. A missing or mis-seeded
-# protector returns into the overwritten address: another status, or
-# "returned".
+# stack-protector.overflow: tests/tools/stack_smash must return after 16
+# bytes into its 16-byte buffer, and after 64 end at once, printing nothing,
+# with STATUS_STACK_BUFFER_OVERRUN (0xC0000409; Wine hands on its low byte),
+# not return into the overwritten address.
 #
 #   cmake -DPROGRAM=<exe> [-DEMULATOR=<cmd|arg|...>] -DTIMEOUT=<s>
 #         -P CheckStackSmash.cmake

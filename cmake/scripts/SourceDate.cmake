@@ -1,7 +1,7 @@
 # The one time that every time stamp of a delivery is set to, so that two
 # builds of the same sources give the same bytes: the SOURCE_DATE_EPOCH of
 # reproducible builds, in seconds since 1970-01-01 00:00 UTC. Included by
-# the scripts CPack runs (see ReproduciblePackages.cmake) and by the test of
+# the scripts CPack runs (see Packaging.cmake) and by the test of
 # this function.
 #
 # source_date_epoch(<out-var> <source-dir>)
