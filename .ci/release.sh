@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Makes the release of the checked-out commit in dist/: the packages of
-# build/default, build/windows-x86 and build/windows-x64, each made after
-# its platform's whole suite passed (the workflows package, windows-x86 and
-# windows-x64, from a fresh cache), the source archive after
-# .ci/check-source-archive.sh passed (root or user namespaces), and
-# SHA256SUMS over them all. --from-builds makes no build: it takes the
-# packages that the build folders hold, as CI does after testing them.
+# Makes the release of the checked-out commit in dist/: the packages of the
+# workflows package, windows-x86 and windows-x64 (each made from a fresh
+# cache after its whole suite passed), the source archive after
+# .ci/check-source-archive.sh passed, and SHA256SUMS over them all.
+# --from-builds takes the packages that the build folders hold instead, as
+# CI does after testing them.
 #
 #   bash .ci/release.sh [--from-builds]
 set -euo pipefail

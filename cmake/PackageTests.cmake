@@ -1,17 +1,14 @@
-# The tests of what a user gets, labelled "package": package.<name> installs
-# the build, or makes and unpacks its package, and checks it
-# (scripts/CheckPackage.cmake); package.source-archive checks the source
-# archive (scripts/CheckSourceArchive.cmake).
+# The tests of what a user gets, labelled "package".
 
 set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 
 # add_package_tests(<name> <KIND> [RUNS] [README] [PREFIX <folder>]
-#                   -D<CheckPackage.cmake option>=<value>...): package.<name>,
-# the fixture of the tests of what it unpacked into <folder>: with RUNS the
-# programs' worked examples (pickfill with no argument in the example's
-# folder, on Windows the programs' own, as a double click runs it); with
-# README package.<name>.readme, the README shows every text the programs
-# print, the input format and the example, and nothing of how to build.
+#                   -D<option>=<value>...): package.<name>
+# (scripts/CheckPackage.cmake), the fixture of the tests of what it unpacked
+# into <folder>: with RUNS the worked examples (pickfill with no argument in
+# the example's folder, as a double click runs it on Windows), with README
+# package.<name>.readme: the README shows every text the programs print,
+# the input format and the example, and nothing of how to build.
 function(add_package_tests name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
@@ -26,21 +23,20 @@ function(add_package_tests name kind)
     set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${PROJECT_BINARY_DIR}")
   endif()
   set(root "${scratch}/${name}/root/${arg_PREFIX}")
-  set(users "")
   if(arg_RUNS)
-    foreach(program pickfill heapmenu)
-      cmake_path(SET ${program} NORMALIZE
-        "${root}/${PROGRAM_INSTALL_DIR}/${program}${CMAKE_EXECUTABLE_SUFFIX}")
-    endforeach()
+    cmake_path(SET bin NORMALIZE "${root}/${PROGRAM_INSTALL_DIR}/")
     cmake_path(SET examples NORMALIZE "${root}/${EXAMPLE_INSTALL_DIR}")
-    add_golden_run(${test}.pickfill.worked-example PROGRAM "${pickfill}"
+    add_golden_run(${test}.pickfill.worked-example
+      PROGRAM "${bin}pickfill${CMAKE_EXECUTABLE_SUFFIX}"
       CASE_DIR "${PROJECT_SOURCE_DIR}/tests/pickfill/worked-example"
       WORK_DIR "${scratch}/${name}.pickfill" RUN_DIR "${examples}"
       WINDOWS_SUCCESS_SUFFIX "${WINDOWS_PAUSE_OUTPUT}" LABELS package pickfill)
-    add_golden_run(${test}.heapmenu.worked-run PROGRAM "${heapmenu}"
+    add_golden_run(${test}.heapmenu.worked-run
+      PROGRAM "${bin}heapmenu${CMAKE_EXECUTABLE_SUFFIX}"
       CASE_DIR "${PROJECT_SOURCE_DIR}/tests/heapmenu/worked-run"
       WORK_DIR "${scratch}/${name}.heapmenu" LABELS package heapmenu)
-    set(users ${test}.pickfill.worked-example ${test}.heapmenu.worked-run)
+    set_property(TEST ${test}.pickfill.worked-example ${test}.heapmenu.worked-run
+                 APPEND PROPERTY FIXTURES_REQUIRED ${test})
   endif()
   if(arg_README)
     get_filename_component(readme "${USER_README}" NAME)
@@ -52,11 +48,8 @@ function(add_package_tests name kind)
         "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
         "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
         -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    set_tests_properties(${test}.readme PROPERTIES LABELS package)
-    list(APPEND users ${test}.readme)
-  endif()
-  if(users)
-    set_property(TEST ${users} APPEND PROPERTY FIXTURES_REQUIRED ${test})
+    set_tests_properties(${test}.readme PROPERTIES
+                         LABELS package FIXTURES_REQUIRED ${test})
   endif()
 endfunction()
 
@@ -65,8 +58,8 @@ if(WIN32)
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
     "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|LICENSE.txt|3.txt"
     "-DCRLF_COPY=README.txt=${USER_README_MARKDOWN}|LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
-  # Making and listing the ZIP needs no emulator; the smoke check of the
-  # shipped 32-bit program is its run as a double click starts it.
+  # The ZIP needs no emulator; the smoke check of the shipped programs is
+  # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
   set_property(TEST package.zip.pickfill.worked-example APPEND PROPERTY LABELS smoke)
   return()
@@ -116,8 +109,7 @@ endif()
 add_package_tests(deb DEB README PREFIX usr "-DPACKAGE_FILE=${deb}"
   "${contents}|share/lintian/overrides/${PROJECT_NAME}" "-DDEB_FIELDS=${fields}")
 
-# Nothing at the levels error and warning; lintian-overrides names each tag
-# that is wrong for this package, with the reason.
+# lintian-overrides names each tag that is wrong for this package, and why.
 if(LINTIAN_COMMAND)
   add_test(NAME package.deb.lintian
     COMMAND "${LINTIAN_COMMAND}" --fail-on error,warning --display-level ">=info"
@@ -148,9 +140,8 @@ if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
            "${scratch}/deb/root/usr/bin/heapmenu")
   add_test(NAME package.deb.hardening.probe COMMAND "${HARDENING_CHECK_COMMAND}"
            ${unmarked} "$<TARGET_FILE:hardening_probe>")
-  set_tests_properties(package.deb.hardening package.deb.hardening.probe
-                       PROPERTIES LABELS package)
-  set_tests_properties(package.deb.hardening PROPERTIES FIXTURES_REQUIRED package.deb)
+  set_tests_properties(package.deb.hardening PROPERTIES
+                       LABELS package FIXTURES_REQUIRED package.deb)
   set_tests_properties(package.deb.hardening.probe PROPERTIES
-                       FAIL_REGULAR_EXPRESSION "unknown")
+                       LABELS package FAIL_REGULAR_EXPRESSION "unknown")
 endif()

@@ -1,11 +1,9 @@
-# What is installed and packaged (`cpack --preset <preset>`): the programs,
-# the users' README, the licence and the example 3.txt, and on Linux the
-# manual pages and the change log (Documentation.cmake), in the GNU layout,
-# as a .tar.gz and a .deb; a Windows build installs one flat folder, as its
-# ZIP unpacks, so that a double click on pickfill.exe shows the example.
-# Each package is rebuilt byte for byte by anyone: cpack/ProjectConfig.cmake
-# sets the source date, cpack/CanonicalPackages.cmake rewrites it with the
-# tools found here, then CPack writes its .sha256. Last, the source archive.
+# What is installed and packaged (`cpack --preset <preset>`): on Linux in the
+# GNU layout, as a .tar.gz and a .deb; on Windows one flat folder, as its ZIP
+# unpacks, so that a double click on pickfill.exe shows the example. Anyone
+# rebuilds each package byte for byte: cpack/ProjectConfig.cmake sets the
+# source date, cpack/CanonicalPackages.cmake rewrites it with the tools found
+# here, then CPack writes its .sha256. Last, the source archive.
 
 include(GNUInstallDirs)
 set(PROGRAM_INSTALL_DIR .)
