@@ -57,7 +57,8 @@ if(WIN32)
   add_package_tests(zip ZIP RUNS README
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
     "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|LICENSE.txt|3.txt"
-    "-DCRLF_COPY=README.txt=${USER_README_MARKDOWN}|LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
+    "-DCRLF_COPY=README.txt=${USER_README_MARKDOWN}|\
+LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   # The ZIP needs no emulator; the smoke check of the shipped programs is
   # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
@@ -76,7 +77,9 @@ endif()
 set(bin "${CMAKE_INSTALL_BINDIR}")
 set(doc "${CMAKE_INSTALL_DOCDIR}")
 set(man "${CMAKE_INSTALL_MANDIR}/man1")
-set(contents "-DEXPECTED=${bin}/pickfill|${bin}/heapmenu|${doc}/README.md|${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|${man}/pickfill.1.gz|${man}/heapmenu.1.gz")
+set(contents "-DEXPECTED=${bin}/pickfill|${bin}/heapmenu|${doc}/README.md|\
+${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|\
+${man}/pickfill.1.gz|${man}/heapmenu.1.gz")
 add_package_tests(install install RUNS README "${contents}")
 set(top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.tar.gz")
@@ -102,7 +105,9 @@ if(NOT arch)
                   OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(deb "${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb")
-set(fields "Package=${PROJECT_NAME}|Version=${PROJECT_VERSION}|Architecture=${arch}|Maintainer=${PACKAGE_MAINTAINER}|Section=${CPACK_DEBIAN_PACKAGE_SECTION}|Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
+set(fields "Package=${PROJECT_NAME}|Version=${PROJECT_VERSION}|Architecture=${arch}|\
+Maintainer=${PACKAGE_MAINTAINER}|Section=${CPACK_DEBIAN_PACKAGE_SECTION}|\
+Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
   string(APPEND fields "|Depends=libc6 .*, libstdc\\+\\+6 .*")
 endif()
