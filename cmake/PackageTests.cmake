@@ -123,13 +123,13 @@ if(LINTIAN_COMMAND)
                        LABELS package FIXTURES_REQUIRED package.deb)
 endif()
 
-# Hardening.cmake's protections, read back; not on the packaged programs
-# fortify (their only calls with a checked variant copy buffers of a size
-# known at run time) and stack clash (no stack allocation of run-time size:
-# "unknown", which passes), which the probe must show instead. Control flow
-# integrity on neither where the C library's start file lacks the IBT and
-# SHSTK marking (Debian 12's): the linker marks a program only when all of
-# it is marked.
+# Hardening.cmake's protections, read back. The probe, not the programs,
+# must show fortify (their only checked calls copy buffers of run-time size)
+# and stack clash (they allocate nothing of run-time size on the stack,
+# which passes as "unknown").
+# Control flow integrity on neither where the C library's start file lacks
+# the IBT and SHSTK marking (Debian 12's): the linker marks a program only
+# when all of it is marked.
 if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
   add_executable(hardening_probe "${PROJECT_SOURCE_DIR}/tests/tools/hardening_probe.cpp")
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=Scrt1.o

@@ -1,18 +1,14 @@
-# package.<install|tgz|deb|zip> (PackageTests.cmake): installs the build, or
-# makes its package with CPack and unpacks it, into the empty WORK_DIR/root
-# and checks that
-#   - it holds exactly the EXPECTED files (under PREFIX) and no empty folder;
+# package.<install|tgz|deb|zip> (PackageTests.cmake): installs BUILD_DIR, or
+# makes its package of KIND (TGZ, DEB, ZIP) with CPACK and unpacks it, into
+# the empty WORK_DIR/root and checks that
+#   - it holds exactly the EXPECTED files (a|b|..., under PREFIX) and no
+#     empty folder;
 #   - programs (in a bin folder) are -rwxr-xr-x, other files -rw-r--r--, as
 #     installed or as a .tar.gz or .deb lists them, its members in name
 #     order and owned by root/root;
 #   - CPack made PACKAGE_FILE and its .sha256 alone;
-#   - each CRLF_COPY <file>=<original> is <original> with CR LF line ends;
-#   - each DEB_FIELDS <Field>=<regex> matches that field of the .deb.
-#
-#   cmake -DKIND=<install|TGZ|ZIP|DEB> -DBUILD_DIR=<build> -DWORK_DIR=<dir>
-#         -DEXPECTED=<path|...> [-DPREFIX=<folder>] [-DPACKAGE_FILE=<name>
-#         -DCPACK=<cpack>] [-DCRLF_COPY=<file>=<original>|...]
-#         [-DDEB_FIELDS=<Field>=<regex>|...] -P CheckPackage.cmake
+#   - each of CRLF_COPY <file>=<original>|... is <original> with CR LF ends;
+#   - each of DEB_FIELDS <Field>=<regex>|... matches that field of the .deb.
 
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
