@@ -2,7 +2,7 @@
 # source and build folders read as "." and "build" wherever the compiler
 # would write them (the later option wins for a build folder inside the
 # source folder), and no link time in a Windows program's PE header. The
-# packages: ReproduciblePackages.cmake.
+# packages: Packaging.cmake.
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   add_compile_options(
