@@ -41,23 +41,16 @@ if(NOT header STREQUAL "1f8b080000000000")
   string(APPEND failures "gzip header ${header}: a name or a time in it\n")
 endif()
 
-# The commit's files and their folders; names outside ASCII (a golden
-# case's Greek folder) as their bytes, not quoted.
+# The commit's files and folders (a folder's name ends in /); names outside
+# ASCII (a golden case's Greek folder) as their bytes, not quoted.
 execute_process(
-  COMMAND "${GIT}" -C "${SOURCE_DIR}" -c core.quotePath=false
-          ls-tree -r --name-only "${COMMIT}"
+  COMMAND "${GIT}" -C "${SOURCE_DIR}" -c core.quotePath=false ls-tree -r -t
+          "--format=${PREFIX}/%(path)%(objecttype)" "${COMMIT}"
   OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "[^\n]+" tracked "${tracked}")
-set(expected "${PREFIX}/")
-foreach(file IN LISTS tracked)
-  list(APPEND expected "${PREFIX}/${file}")
-  cmake_path(GET file PARENT_PATH folder)
-  while(NOT folder STREQUAL "")
-    list(APPEND expected "${PREFIX}/${folder}/")
-    cmake_path(GET folder PARENT_PATH folder)
-  endwhile()
-endforeach()
-list(REMOVE_DUPLICATES expected)
+string(REPLACE "tree\n" "/\n" tracked "${tracked}")
+string(REPLACE "blob\n" "\n" tracked "${tracked}")
+string(REGEX MATCHALL "[^\n]+" expected "${tracked}")
+list(APPEND expected "${PREFIX}/")
 list(SORT expected)
 
 # The members as `tar tv` lists them: mode, owner, size, time, name.
