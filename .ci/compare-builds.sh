@@ -207,7 +207,7 @@ mapfile -t differing < <(differences)
 
 if ((${#differing[@]})); then
   keep=1
-  show() { od -An -c -w32 -v "$1" | head -n 20; }
+  show() { od -An -c -w32 -v "$1" | head -n 20 || true; }  # od may end on SIGPIPE
   for line in "${differing[@]}"; do
     read -r build i part <<<"$line"
     echo "compare-builds: DIFFERENT: $(awk -v i="$i" '$1 == i { $1 = ""; print substr($0, 2) }' \
