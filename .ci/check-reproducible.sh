@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Checks that anyone who builds this commit gets the same bytes: clones it
-# into a fresh temporary folder and builds there the programs and packages
-# of the presets default, windows-x86 and windows-x64 (BUILD_TESTING and
-# PROJECT_BENCHMARKS off, which leaves them as they are), then the release
-# folder (`.ci/release.sh --from-builds`), under umask 077, another time
-# zone and locale and a folder of another length. Compares every delivered
-# file (common.sh's compare) with a first clone built the same way under
-# umask 022, TZ=UTC0 and LC_ALL=C; or, given --compare-with <build root>
-# (CI's build/, holding the presets' folders) and --compare-dist <folder>
-# (CI's dist/), with those instead, when the checkout has no uncommitted
-# changes. --keep leaves the temporary folder in place, as does a failure.
+# Checks that anyone who builds this commit gets the same bytes: a fresh
+# clone builds the programs and packages of the presets below (without
+# tests and benchmarks, which leave them as they are) and the release folder
+# (`.ci/release.sh --from-builds`) under umask 077, another time zone,
+# locale and folder length; every delivered file (common.sh's compare) must
+# equal a first clone's, built under umask 022, TZ=UTC0 and LC_ALL=C, or
+# with no uncommitted changes, --compare-with's build root and
+# --compare-dist's release folder (CI's build/ and dist/).
 #
 #   bash .ci/check-reproducible.sh [--compare-with <build root>]
 #                                  [--compare-dist <folder>] [--keep]
@@ -18,7 +15,6 @@ cd "$(dirname "$0")/.."
 source .ci/common.sh
 
 rebuild_setup check-reproducible "$@"
-[[ -z $archive ]] || { echo "$name: unknown argument $archive" >&2; exit 2; }
 presets=(default windows-x86 windows-x64)
 commit=$(git rev-parse HEAD)
 
@@ -51,8 +47,7 @@ build() {
 }
 
 echo "$name: commit $commit, presets ${presets[*]}"
-uncommitted=$(git status --porcelain --untracked-files=no)
-if [[ -n $uncommitted && -n $compare_with$compare_dist ]]; then
+if [[ -n $(git status --porcelain --untracked-files=no) && -n $compare_with$compare_dist ]]; then
   echo "this checkout has changes that are not committed: a second clone" \
        "is built instead of comparing with $compare_with $compare_dist"
   compare_with="" compare_dist=""

@@ -4,12 +4,11 @@
 # and only the README's prerequisites (hide_unasked); the first must end
 # with the worked example's report, the second pass every test. Then, with
 # everything back, it packs that build and compares it (common.sh) with
-# --compare-with's, the checkout's build of the default preset.
+# --compare-with's, the checkout's default build. Needs root, or
+# unprivileged user namespaces.
 #
 #   bash .ci/check-source-archive.sh <archive.tar.gz>
 #                                    [--compare-with <build folder>] [--keep]
-#
-# Needs root, or unprivileged user namespaces.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
@@ -20,9 +19,9 @@ name=check-source-archive
 # searches (programs, headers, libraries, CMake and pkg-config files),
 # every file of a package the README does not ask for. Kept: the README's
 # `apt-get install` with what apt installs along (Recommends too) and the
-# base system (Essential, Priority required). The optional Benchmark goes.
+# base system (Essential, Priority required).
 hide_unasked() {
-  local base readme
+  local base readme kind
   # shellcheck disable=SC2016 # the backquotes are the README's
   readme=$(sed -n 's/^Prerequisites.*`apt-get install \([^`]*\)`.*/\1/p' "$2/README.md")
   [[ -n $readme ]] || fail "README.md names no prerequisites (apt-get install ...)"
@@ -32,8 +31,8 @@ hide_unasked() {
   apt-cache depends --recurse --installed --no-suggests --no-conflicts \
       --no-breaks --no-replaces --no-enhances $readme "${base[@]}" |
     grep -v '^ ' | tr -d '<>' >"$1.asked"
-  # Each installed package as "asked <name>" or "other <name>"; a foreign
-  # architecture's packages (i386) are never asked for.
+  # "asked <package>" or "other <package>"; a foreign architecture's
+  # packages (i386) are never asked for.
   dpkg-query -W -f '${db:Status-Abbrev} ${binary:Package} ${Package} ${Architecture}\n' |
     awk -v arch="$(dpkg --print-architecture)" 'NR == FNR { asked[$1]; next }
       $1 == "ii" { print ($3 in asked && ($4 == arch || $4 == "all")) ? "asked" : "other", $2 }' \
@@ -74,10 +73,9 @@ hide_unasked() {
 
 # --inside <tree> <scratch folder>: in the namespaces, in the unpacked tree.
 if [[ ${1:-} == --inside ]]; then
-  tree=$2
-  hide_unasked "$3" "$tree"
+  hide_unasked "$3" "$2"
   export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-  # What the build would find; each must be gone (a check that can fail).
+  # What the build would find (the optional Benchmark too); each must be gone.
   cat >"$3.probe.cmake" <<'PROBE'
 set(CMAKE_SYSTEM_PREFIX_PATH /usr/local /usr /)  # as a project has on Linux
 foreach(tool git pandoc lintian hardening-check shellcheck clang++ valgrind
@@ -95,8 +93,7 @@ if(found)
   message("${found}")
 endif()
 PROBE
-  found=$(cmake -DCMAKE_LIBRARY_ARCHITECTURE="$(gcc -print-multiarch)" \
-    -P "$3.probe.cmake" 2>&1)
+  found=$(cmake -DCMAKE_LIBRARY_ARCHITECTURE="$(gcc -print-multiarch)" -P "$3.probe.cmake" 2>&1)
   [[ -z $found ]] || fail "the build would still find: $found"
   # This namespace's interfaces and routes (/proc/net is the process's).
   interfaces=$(awk -F: 'NR > 2 { gsub(/ /, "", $1); print $1 }' /proc/net/dev)
@@ -105,11 +102,10 @@ PROBE
     fail "the network is not cut off (interfaces $interfaces; routes $routes)"
   echo "$name: no network: only the interface lo, no route"
 
-  cd "$tree"
-  [[ ! -e .git ]] || fail "$tree has a .git"
+  cd "$2"
+  [[ ! -e .git ]] || fail "$2 has a .git"
   mapfile -t commands < <(awk '/^    cmake / { sub(/^    /, ""); print }' README.md)
   ((${#commands[@]} == 2)) || fail "README.md shows ${#commands[@]} commands, not 2"
-  expected=tests/pickfill/worked-example/expected.out
   for k in 0 1; do
     start=$SECONDS
     echo "== ${commands[k]}"
@@ -120,6 +116,7 @@ PROBE
     fi
     took "the README's command $((k + 1))" "$start"
   done
+  expected=tests/pickfill/worked-example/expected.out
   size=$(stat -c %s "$expected")
   tail -c "$size" ../command-0.log | cmp -s - "$expected" ||
     fail "the first command's output does not end with $expected"
@@ -129,7 +126,6 @@ PROBE
 fi
 
 rebuild_setup "$name" "$@"
-[[ -n $archive ]] || { echo "$name: which archive?" >&2; exit 2; }
 tar -xzf "$archive" -C "$work"
 mapfile -t tops < <(ls "$work")
 [[ ${#tops[@]} == 1 && -d $work/${tops[0]} ]] ||
@@ -151,8 +147,9 @@ start=$SECONDS
 echo "== the packages of the archive's build, with every tool"
 (
   cd "$tree"
-  env -u SOURCE_DATE_EPOCH cmake --preset default
-  env -u SOURCE_DATE_EPOCH cpack --preset default
+  export -n SOURCE_DATE_EPOCH
+  cmake --preset default
+  cpack --preset default
 ) >"$work/package.log" 2>&1 || { tail -n 30 "$work/package.log"; fail "no packages"; }
 took "the archive build's packages" "$start"
 if [[ -n $compare_with ]]; then

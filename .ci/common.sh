@@ -1,40 +1,31 @@
 # shellcheck shell=bash
-# Sourced by the CI scripts. install_missing installs the Debian packages
-# given that are not installed yet, running `apt-get update` once; the flag
-# is exported, so a script started from another one does not update again.
-# took prints how long a part of the run took; the rebuild checks share the
-# rest.
+# Sourced by the CI scripts: install_missing, took, and what the two rebuild
+# checks (check-reproducible.sh, check-source-archive.sh) share.
 
 export DEBIAN_FRONTEND=noninteractive
 
+# install_missing <package>...: installs those not installed yet; the one
+# `apt-get update` is remembered in the environment, for scripts started
+# from this one.
 install_missing() {
-  local missing=()
-  for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-        grep -q "install ok installed"; then
-      missing+=("$package")
-    fi
+  local missing=() package
+  for package; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+      grep -q "install ok installed" || missing+=("$package")
   done
-  if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    if [[ -z "${APT_UPDATED:-}" ]]; then
-      apt-get update -qq
-      export APT_UPDATED=1
-    fi
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}"
+  [[ -n ${APT_UPDATED:-} ]] || { apt-get update -qq; export APT_UPDATED=1; }
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Prints how long the part that started at `start` (in SECONDS) took.
-took() {
+took() {  # <part> <its start, in SECONDS>
   echo "-- $1 took $((SECONDS - $2))s"
 }
 
-# The two rebuild checks (check-reproducible.sh, check-source-archive.sh)
-# build this commit elsewhere and compare what it delivers with build/.
 # rebuild_setup <name> <argument>...: reads --compare-with <folder>,
-# --compare-dist <folder>, --keep and an archive, and makes the temporary
-# folder $work, removed at the end unless --keep is given or a check fails.
+# --compare-dist <folder>, --keep and an archive; makes the temporary folder
+# $work, removed at the end unless --keep is given or a check fails.
 # shellcheck disable=SC2034 # the variables are the sourcing script's
 rebuild_setup() {
   name=$1 compare_with="" compare_dist="" keep="" archive=""
@@ -75,21 +66,19 @@ delivered() {
   ) | LC_ALL=C sort
 }
 
-# compare <label> <folder> <label> <folder> [all]: every delivered file of
-# the two folders; fails when one differs, is on one side only, or when
-# there is none. A difference is shown by diffoscope where installed, else
-# by the first differing bytes and an archive's members.
+# compare <label> <folder> <label> <folder> [all]: fails when a delivered
+# file differs, is on one side only, or when there is none. A difference is
+# shown by diffoscope where installed, else by the first differing bytes and
+# an archive's members.
 compare() {
-  local a=$2 b=$4 file status=0
+  local a=$2 b=$4 file status=0 at side
   echo "== $1 $a and $3 $b"
   if [[ -z $(delivered "$a" "${5:-}") ]]; then
     echo "NOTHING delivered in $a"
     status=1
-  elif [[ $(delivered "$a" "${5:-}") != $(delivered "$b" "${5:-}") ]]; then
-    echo "DIFFERENT FILES:"
-    diff <(delivered "$a" "${5:-}") <(delivered "$b" "${5:-}") | sed 's/^/   /' || true
-    status=1
   fi
+  diff <(delivered "$a" "${5:-}") <(delivered "$b" "${5:-}") |
+    sed 's/^/   /; 1i DIFFERENT FILES:' || status=1
   while IFS= read -r file; do
     [[ -f $b/$file ]] || continue
     if cmp -s "$a/$file" "$b/$file"; then
@@ -102,16 +91,14 @@ compare() {
       diffoscope --text - "$a/$file" "$b/$file" | head -n 60 || true
       continue
     fi
-    local at side
     at=$(cmp "$a/$file" "$b/$file" | awk '{ print $5 + 0 }') || true
     echo "   first difference at byte $at (offset $((at - 1)) below):"
     for side in "$a/$file" "$b/$file"; do
       od -A d -t x1 -j $((at > 16 ? at - 17 : 0)) -N 48 "$side" | sed 's/^/     /'
     done
-    if [[ $file == *.@(deb|tar.gz|zip) ]]; then
+    [[ $file != *.@(deb|tar.gz|zip) ]] ||
       diff <(cmake -E tar tvf "$a/$file" 2>&1) <(cmake -E tar tvf "$b/$file" 2>&1) |
         head -n 20 | sed 's/^/     /' || true
-    fi
   done < <(delivered "$a" "${5:-}")
   return "$status"
 }

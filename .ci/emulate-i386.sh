@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Makes this machine run 32-bit x86 programs, and so 32-bit Wine: where the
-# kernel refuses them, binfmt_misc hands them to qemu-i386-static. A handler
-# already registered is left as it is. Needs root; fails when 32-bit code
+# kernel refuses them, binfmt_misc hands them to qemu-i386-static (a handler
+# already registered is left as it is). Needs root; fails when 32-bit code
 # still cannot run.
 #
 #   .ci/emulate-i386.sh [--print-backports-source | --dry-run --qemu-major <n>]
 #                       [--apt-dir <dir>] [--codename <release>]
 #
-# Changing nothing: --print-backports-source prints the source the install
-# would add; --dry-run prints the install's decisions for an installed qemu
-# <n>. --apt-dir and --codename stand for /etc/apt and this system's release.
+# Changing nothing (tests/ci): --print-backports-source prints the source the
+# install would add; --dry-run what it would do with qemu <n> installed.
+# --apt-dir and --codename stand for /etc/apt and this system's release.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -20,32 +20,24 @@ while (($#)); do
   case $1 in
     --print-backports-source) print_source=1 ;;
     --dry-run) dry_run=1 ;;
-    --qemu-major) fake_major=${2:?--qemu-major needs a number}; shift ;;
-    --apt-dir) apt_dir=${2:?--apt-dir needs a folder}; shift ;;
-    --codename) codename=${2?--codename needs a release name}; shift ;;
+    --qemu-major) fake_major=$2; shift ;;
+    --apt-dir) apt_dir=$2; shift ;;
+    --codename) codename=$2; shift ;;
     *) echo "emulate-i386: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
 done
-if [[ -n $dry_run$fake_major && ! ($dry_run && $fake_major =~ ^[1-9][0-9]*$) ]]; then
-  echo "emulate-i386: --dry-run and --qemu-major <n> (1 or more) go together" >&2
-  exit 2
-fi
 
-readonly binfmt=/proc/sys/fs/binfmt_misc handler=qemu-i386
-readonly interpreter=/usr/bin/qemu-i386-static
+binfmt=/proc/sys/fs/binfmt_misc handler=qemu-i386 interpreter=/usr/bin/qemu-i386-static
 # A 32-bit little-endian x86 ELF executable or shared object, masked as
-# Debian's own qemu handlers are. Flag F opens the interpreter now, so it is
-# found from any mount namespace and root.
-readonly magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-readonly mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-readonly magic_hex=7f454c4601010100000000000000000002000300
-
+# Debian's own qemu handlers are.
+magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 log() { echo "emulate-i386: $*"; }
 
-# entry <suite>: sets site and entry ("file:line", or "file:stanza" in a
-# deb822 file) to the first source apt reads for <suite>, type deb,
-# component main, a CD-ROM left out; fails when there is none.
+# entry <suite>: site and entry ("file:line", or "file:stanza" of a deb822
+# file) of the first source apt reads for <suite>, type deb, component main,
+# not a CD-ROM; fails when there is none.
 entry() {
   local found
   # shellcheck disable=SC2016 # apt's own $(FIELD) names
@@ -71,8 +63,8 @@ signed_by() {
   fi
 }
 
-# The ${codename}-backports source: the address and keyring of the entry
-# for the release itself, in that entry's format.
+# $backports, written to $backports_file: the ${codename}-backports source,
+# with the address and keyring of the release's own entry, in its format.
 backports_source() {
   local keyring
   if [[ -z $codename ]]; then
@@ -84,17 +76,16 @@ backports_source() {
   fi
   keyring=$(signed_by)
   log "the ${codename}-backports source follows the entry for $codename in ${entry%:*}" >&2
+  backports_file=$apt_dir/sources.list.d/${codename}-backports
   if [[ $entry == *.sources:* ]]; then
-    backports_file=$apt_dir/sources.list.d/${codename}-backports.sources
+    backports_file+=.sources
     printf -v backports "Types: deb\nURIs: %s\nSuites: %s\nComponents: main" \
       "$site" "${codename}-backports"
-    if [[ $keyring == $'\n'* ]]; then  # a key written into the stanza
-      backports+=$'\nSigned-By:'"$keyring"
-    elif [[ -n $keyring ]]; then
-      backports+=$'\nSigned-By: '"$keyring"
-    fi
+    # A key written into the stanza starts on the next line.
+    [[ -z $keyring || $keyring == $'\n'* ]] || keyring=" $keyring"
+    [[ -z $keyring ]] || backports+=$'\nSigned-By:'"$keyring"
   else
-    backports_file=$apt_dir/sources.list.d/${codename}-backports.list
+    backports_file+=.list
     backports="deb ${keyring:+[signed-by=$keyring] }$site ${codename}-backports main"
   fi
 }
@@ -105,28 +96,24 @@ if [[ -n $print_source ]]; then
   exit 0
 fi
 
-# The installed qemu's major version, or 0.
-qemu_major() {
+qemu_major() {  # the installed qemu's major version, or 0
   local version
   [[ -z $dry_run ]] || { echo "$fake_major"; return; }
   version=$("$interpreter" --version 2>/dev/null | head -n 1) || true
   version=${version#*version }
   echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
 }
-
 act() {
   if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi
 }
 
 # qemu 7.2 looks for room for every mapping without a fixed address one page
-# at a time through the whole 4 GiB of the 32-bit process, and 32-bit Wine
-# maps so much that each of its processes then spends one to two minutes in
-# the emulator before the program's own code starts. From 8.1 the mappings
-# are kept in a tree; with qemu 10 the same Wine process starts in under a
-# second. Debian 12 ships 7.2 and has 10 in its backports: take that when the
-# installed one is older than 9, adding the backports source from the
-# machine's own mirror when no source names it yet. Without a release name
-# there are no backports to ask for: it warns and goes on.
+# at a time through the whole 4 GiB of the 32-bit process: each 32-bit Wine
+# process then spends one to two minutes in the emulator before the
+# program's own code starts. From 8.1 the mappings are kept in a tree; with
+# qemu 10 the same process starts in under a second. Debian 12 ships 7.2 and
+# has 10 in its backports: take that below 9, adding the backports source
+# from the machine's own mirror when no source names it yet.
 install_emulator() {
   local major
   [[ -n $dry_run ]] || install_missing qemu-user-static
@@ -165,11 +152,11 @@ fi
 install_missing gcc-i686-linux-gnu
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
-printf 'int main(void) { return 0; }\n' >"$probe_dir/probe.c"
+echo 'int main(void) { return 0; }' >"$probe_dir/probe.c"
 i686-linux-gnu-gcc -static -o "$probe_dir/probe" "$probe_dir/probe.c"
 
-# The registered handlers that take i386 ELF files, on one line.
-i386_handlers() {
+magic_hex=$(printf '%b' "$magic" | od -An -tx1 | tr -d ' \n')
+i386_handlers() {  # the registered handlers that take i386 ELF files
   local entry
   [[ -e $binfmt/register ]] || return 0
   for entry in "$binfmt"/*; do
@@ -194,6 +181,8 @@ elif [[ -z $existing ]]; then
   fi
   existing=$(i386_handlers)
   if [[ -z $existing ]]; then
+    # Flag F opens the interpreter now, so it is found from any mount
+    # namespace and root.
     printf '%s' ":$handler:M::$magic:$mask:$interpreter:F" >"$binfmt/register"
     log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
   fi

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # Checks that no input crashes the programs, hangs them or touches memory it
-# should not: the asan workflow (every unit test and golden case under
-# AddressSanitizer and UndefinedBehaviorSanitizer); the fuzz workflow, then
-# the three libFuzzer targets side by side for FUZZ_SECONDS (default 40)
-# each (fuzz/run-fuzzer.sh; findings stay in build/fuzz); the valgrind
-# workflow (every golden case under memcheck). Needs clang, its runtime and
-# valgrind, which .ci/run installs. Fails after the step that failed.
+# should not: the workflows asan, fuzz (then the three libFuzzer targets
+# side by side for FUZZ_SECONDS, default 40, each; findings stay in
+# build/fuzz) and valgrind. Fails after the step that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
@@ -15,8 +12,7 @@ for preset in asan fuzz valgrind; do
   echo "== $preset"
   cmake --workflow --preset "$preset"
   if [[ $preset == fuzz ]]; then
-    # libFuzzer keeps to one core: the targets run side by side, each
-    # output shown when all are done.
+    # libFuzzer keeps to one core; each output shown when all are done.
     targets=(pickfill_fuzz heapmenu_fuzz command_line_fuzz) pids=() failed=()
     mkdir -p build/fuzz/fuzzing
     for target in "${targets[@]}"; do
@@ -28,10 +24,7 @@ for preset in asan fuzz valgrind; do
       wait "${pids[k]}" || failed+=("${targets[k]}")
       cat "build/fuzz/fuzzing/${targets[k]}.out"
     done
-    if ((${#failed[@]})); then
-      echo "fuzzing found a problem in: ${failed[*]}" >&2
-      exit 1
-    fi
+    ((!${#failed[@]})) || { echo "fuzzing found a problem in: ${failed[*]}" >&2; exit 1; }
   fi
   took "$preset" "$start"
 done

@@ -1,28 +1,19 @@
-# Checks the source archive that SourceArchive.cmake makes of a commit of
-# this checkout (HEAD unless COMMIT is given), in WORK_DIR:
-#   - its members are exactly the commit's tracked files and their folders,
-#     all under one top folder <PREFIX>/, files of mode 0644 or 0755 and
-#     folders of mode 0755, owned by root;
-#   - every member carries the commit's time, and cmake/source-date holds it
-#     (so a build of the archive takes its time stamps from there);
-#   - the gzip header holds no file name and no time;
-#   - made again from a fresh clone in another folder (its own index,
-#     settings and files), it has the same bytes.
+# Checks the source archive that SourceArchive.cmake makes of a commit
+# (HEAD unless COMMIT is given), in WORK_DIR: its members are exactly the
+# commit's files and their folders under <PREFIX>/, of mode 0644 or 0755,
+# owned by root, with the commit's time, which cmake/source-date holds too;
+# the gzip header holds no name and no time; made again from a fresh clone
+# in another folder (its own index, settings and files), it has the same
+# bytes.
 #
 #   cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DPREFIX=<top folder>
 #         -DWORK_DIR=<scratch> [-DCOMMIT=<commit>] -P CheckSourceArchive.cmake
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(required GIT SOURCE_DIR PREFIX WORK_DIR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckSourceArchive.cmake needs -D${required}=...")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+require(GIT SOURCE_DIR PREFIX WORK_DIR)
 if(NOT DEFINED COMMIT)
   set(COMMIT HEAD)
 endif()
-include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
@@ -30,18 +21,14 @@ execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify "${COMMIT
                 OUTPUT_VARIABLE COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE)
 run("${GIT}" clone -q --bare --no-hardlinks "${SOURCE_DIR}" "${WORK_DIR}/clone")
 foreach(copy first second)
-  if(copy STREQUAL "second")
-    set(SOURCE_DIR "${WORK_DIR}/clone")
-  endif()
   run("${CMAKE_COMMAND}" "-DGIT=${GIT}" "-DSOURCE_DIR=${SOURCE_DIR}"
       "-DOUTPUT=${WORK_DIR}/${copy}.tar.gz" "-DPREFIX=${PREFIX}"
       "-DCOMMIT=${COMMIT}" -P "${CMAKE_CURRENT_LIST_DIR}/SourceArchive.cmake")
+  set(SOURCE_DIR "${WORK_DIR}/clone")  # the commit's files, from here on
 endforeach()
-set(SOURCE_DIR "${WORK_DIR}/clone")  # the commit's files, from here on
 set(archive "${WORK_DIR}/first.tar.gz")
 
 set(failures "")
-
 file(SHA256 "${archive}" first)
 file(SHA256 "${WORK_DIR}/second.tar.gz" second)
 if(NOT first STREQUAL second)
@@ -54,37 +41,21 @@ if(NOT header STREQUAL "1f8b080000000000")
   string(APPEND failures "gzip header ${header}: a name or a time in it\n")
 endif()
 
-# The commit's files, and the folders they are in; names outside ASCII (a
-# golden case's Greek folder) as their bytes, not quoted.
+# The commit's files and folders (a folder's name ends in /); names outside
+# ASCII (a golden case's Greek folder) as their bytes, not quoted.
 execute_process(
-  COMMAND "${GIT}" -C "${SOURCE_DIR}" -c core.quotePath=false
-          ls-tree -r --name-only "${COMMIT}"
-  OUTPUT_VARIABLE tracked RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "git cannot list ${COMMIT} in ${SOURCE_DIR}")
-endif()
-string(REGEX MATCHALL "[^\n]+" tracked "${tracked}")
-set(expected "${PREFIX}/")
-foreach(file IN LISTS tracked)
-  if(file STREQUAL "")
-    continue()
-  endif()
-  list(APPEND expected "${PREFIX}/${file}")
-  get_filename_component(folder "${file}" DIRECTORY)
-  while(NOT folder STREQUAL "")
-    list(APPEND expected "${PREFIX}/${folder}/")
-    get_filename_component(folder "${folder}" DIRECTORY)
-  endwhile()
-endforeach()
-list(REMOVE_DUPLICATES expected)
+  COMMAND "${GIT}" -C "${SOURCE_DIR}" -c core.quotePath=false ls-tree -r -t
+          "--format=${PREFIX}/%(path)%(objecttype)" "${COMMIT}"
+  OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "tree\n" "/\n" tracked "${tracked}")
+string(REPLACE "blob\n" "\n" tracked "${tracked}")
+string(REGEX MATCHALL "[^\n]+" expected "${tracked}")
+list(APPEND expected "${PREFIX}/")
 list(SORT expected)
 
 # The members as `tar tv` lists them: mode, owner, size, time, name.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tvf "${archive}"
-                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot list ${archive}")
-endif()
+                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "[^\n]+" lines "${listing}")
 set(members "")
 foreach(line IN LISTS lines)
@@ -96,8 +67,7 @@ foreach(line IN LISTS lines)
   set(owner "${CMAKE_MATCH_2}:${CMAKE_MATCH_3}")
   set(member "${CMAKE_MATCH_4}")
   list(APPEND members "${member}")
-  if(NOT mode MATCHES "^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x)$"
-     OR NOT owner STREQUAL "root:root")
+  if(NOT mode MATCHES "^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x)$" OR NOT owner STREQUAL "root:root")
     string(APPEND failures "${member}: mode ${mode}, owner ${owner}\n")
   endif()
 endforeach()
@@ -115,16 +85,14 @@ endif()
 execute_process(
   COMMAND "${GIT}" -C "${SOURCE_DIR}" log -1 --format=%ct "${COMMIT}"
   OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE)
-run("${CMAKE_COMMAND}" -E chdir "${WORK_DIR}/unpacked"
-    "${CMAKE_COMMAND}" -E tar xf "${archive}")
+file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${WORK_DIR}/unpacked")
 foreach(member IN LISTS members)
   file(TIMESTAMP "${WORK_DIR}/unpacked/${member}" time "%s" UTC)
   if(NOT time STREQUAL commit_time)
     string(APPEND failures "${member}: time ${time}, not the commit's ${commit_time}\n")
   endif()
 endforeach()
-file(STRINGS "${WORK_DIR}/unpacked/${PREFIX}/cmake/source-date" stamp
-     REGEX "^[^#]")
+file(STRINGS "${WORK_DIR}/unpacked/${PREFIX}/cmake/source-date" stamp REGEX "^[^#]")
 if(NOT stamp STREQUAL commit_time)
   string(APPEND failures
          "cmake/source-date holds \"${stamp}\", not the commit's time ${commit_time}\n")
