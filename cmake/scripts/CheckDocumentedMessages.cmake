@@ -1,13 +1,11 @@
-# Checks that DOCUMENT shows each string literal with a letter, line by
-# line, of the C and C++ files the SOURCE_LISTS name (ProgramSources.cmake)
-# and the headers they #include "...", read as the compiler reads them,
-# 0xF3 as the UTF-8 letter it stands for; white space is compared loosely.
-# PHRASES must appear too, ABSENT must not (ignoring case). RENDER is a
-# command that makes DOCUMENT, a manual page, plain text. Lists are
-# separated by "|".
+# Checks that DOCUMENT (made plain text by the command RENDER, if given)
+# shows each string literal with a letter, line by line, of the C and C++
+# files the SOURCE_LISTS name (ProgramSources.cmake) and the headers they
+# #include "...", as the compiler reads them (0xF3 as the UTF-8 letter it
+# stands for), white space compared loosely; PHRASES too, and none of ABSENT
+# (ignoring case). Lists are joined by |.
 
-cmake_minimum_required(VERSION 3.25)
-
+include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 if(DEFINED RENDER)
   string(REPLACE "|" ";" render "${RENDER}")
   execute_process(COMMAND ${render} "${DOCUMENT}" RESULT_VARIABLE status
@@ -71,11 +69,7 @@ while(pending)
     string(REPLACE "\\\\" "\\" literal "${literal}")
     string(REPLACE "\\\"" "\"" literal "${literal}")
     string(REPLACE "\\xF3" "${o_acute}" literal "${literal}")
-    while(literal MATCHES "\\\\x([0-9A-Fa-f][0-9A-Fa-f])")
-      math(EXPR byte "0x${CMAKE_MATCH_1}")
-      string(ASCII ${byte} byte)
-      string(REPLACE "${CMAKE_MATCH_0}" "${byte}" literal "${literal}")
-    endwhile()
+    unescape(literal)
     string(REPLACE "\\n" ";" literal "${literal}")
     list(APPEND wanted ${literal})
   endforeach()

@@ -1,16 +1,13 @@
-# package.<install|tgz|deb|zip> (PackageTests.cmake): installs BUILD_DIR, or
-# makes its package of KIND (TGZ, DEB, ZIP) with CPACK and unpacks it, into
-# the empty WORK_DIR/root and checks that
-#   - it holds exactly the EXPECTED files (a|b|..., under PREFIX) and no
-#     empty folder;
-#   - programs (in a bin folder) are -rwxr-xr-x, other files -rw-r--r--, as
-#     installed or as a .tar.gz or .deb lists them, its members in name
-#     order and owned by root/root;
-#   - CPack made PACKAGE_FILE and its .sha256 alone;
-#   - each of CRLF_COPY <file>=<original>|... is <original> with CR LF ends;
-#   - each of DEB_FIELDS <Field>=<regex>|... matches that field of the .deb.
+# package.<install|tgz|deb|zip> (PackageTests.cmake): installs BUILD_DIR,
+# or makes and unpacks its CPack package of KIND (TGZ, DEB, ZIP), into the
+# empty WORK_DIR/root, and checks that it holds exactly the EXPECTED files
+# (under PREFIX) and no empty folder; programs (in a bin folder) are
+# -rwxr-xr-x, other files -rw-r--r--, as installed or as a .tar.gz or .deb
+# lists them, members in name order, owned by root/root; CPack made
+# PACKAGE_FILE and its .sha256 alone; each CRLF_COPY <file>=<original> is
+# <original> with CR LF ends; each DEB_FIELDS <Field>=<regex> matches that
+# field of the .deb. Lists are joined by |.
 
-cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 foreach(list EXPECTED CRLF_COPY DEB_FIELDS)
   string(REPLACE "|" ";" ${list} "${${list}}")
@@ -33,16 +30,16 @@ else()
   if(NOT made STREQUAL "${PACKAGE_FILE};${PACKAGE_FILE}.sha256")
     message(FATAL_ERROR "CPack made \"${made}\", not ${PACKAGE_FILE} and its .sha256")
   endif()
-  set(list_command dpkg-deb -c "${package}")
+  set(list_command tar -tvzf "${package}")
   if(KIND STREQUAL "DEB")
     run(dpkg-deb -x "${package}" "${root}")
+    set(list_command dpkg-deb -c "${package}")
   else()
     run("${CMAKE_COMMAND}" -E chdir "${root}" "${CMAKE_COMMAND}" -E tar xf "${package}")
-    set(list_command tar -tvzf "${package}")
   endif()
-endif()
-if(KIND STREQUAL "ZIP")
-  set(list_command "${CMAKE_COMMAND}" -E tar tf "${package}")
+  if(KIND STREQUAL "ZIP")
+    set(list_command "${CMAKE_COMMAND}" -E tar tf "${package}")
+  endif()
 endif()
 
 execute_process(COMMAND ${list_command} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)

@@ -1,13 +1,9 @@
-# Checks the source archive that SourceArchive.cmake makes of a commit
-# (HEAD unless COMMIT is given), in WORK_DIR: its members are exactly the
-# commit's files and their folders under <PREFIX>/, of mode 0644 or 0755,
-# owned by root, with the commit's time, which cmake/source-date holds too;
-# the gzip header holds no name and no time; made again from a fresh clone
-# in another folder (its own index, settings and files), it has the same
-# bytes.
-#
-#   cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DPREFIX=<top folder>
-#         -DWORK_DIR=<scratch> [-DCOMMIT=<commit>] -P CheckSourceArchive.cmake
+# Checks the archive SourceArchive.cmake makes of COMMIT (HEAD if not
+# given), in WORK_DIR: its members are exactly the commit's files and
+# folders under PREFIX/, of mode 0644 or 0755, owned by root, with the
+# commit's time, which cmake/source-date holds too; its gzip header holds no
+# name and no time; made again from a fresh clone in another folder (its
+# own index, settings and files), it has the same bytes.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(GIT SOURCE_DIR PREFIX WORK_DIR)
@@ -53,7 +49,6 @@ string(REGEX MATCHALL "[^\n]+" expected "${tracked}")
 list(APPEND expected "${PREFIX}/")
 list(SORT expected)
 
-# The members as `tar tv` lists them: mode, owner, size, time, name.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tvf "${archive}"
                 OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "[^\n]+" lines "${listing}")
@@ -81,7 +76,6 @@ if(NOT members STREQUAL expected)
                          "not tracked ${extra}; missing ${missing}\n")
 endif()
 
-# Unpacked: every member's time, and the time in cmake/source-date.
 execute_process(
   COMMAND "${GIT}" -C "${SOURCE_DIR}" log -1 --format=%ct "${COMMIT}"
   OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE)

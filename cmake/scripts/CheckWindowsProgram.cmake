@@ -83,17 +83,15 @@ if(WINDRES)
   execute_process(COMMAND "${WINDRES}" --input-format=coff --output-format=rc
                           "--input=${PROGRAM}"
                   OUTPUT_VARIABLE script COMMAND_ERROR_IS_FATAL ANY)
-  get_filename_component(name "${PROGRAM}" NAME_WE)
+  cmake_path(GET PROGRAM STEM name)
   string(REPLACE "." ";" numbers "${VERSION}.0.0.0")
   list(SUBLIST numbers 0 4 numbers)
   list(JOIN numbers ", " version_numbers)
   list(JOIN numbers "." version_dotted)
-  # Each resource's language and name, and the version information's fields.
   string(REGEX MATCHALL "\n([^ \n/][^\n]* |  *(BLOCK|VALUE|[A-Z]+VERSION) )[^\n]*"
          found "${script}")
   list(TRANSFORM found STRIP)
-  # The manifest is the configured one; what in it decides how the program
-  # starts is expected.
+  # The manifest is the configured one, and what decides how it starts.
   string(REGEX MATCH "\n1 24 [^\n]*\nBEGIN\n(.*)\nEND" _ "${script}")
   string(REGEX REPLACE "(^|\n)  \"|\"(\n|$)" "" manifest "${CMAKE_MATCH_1}")
   string(REPLACE "\"\"" "\"" manifest "${manifest}")

@@ -22,8 +22,18 @@ function(run)
   endif()
 endfunction()
 
-# program_command(<variable>): PROGRAM under EMULATOR (its words joined by
-# |), when one is given.
+# unescape(<variable>): each \xHH in it as that byte.
+function(unescape variable)
+  set(text "${${variable}}")
+  while(text MATCHES "\\\\x([0-9A-Fa-f][0-9A-Fa-f])")
+    math(EXPR code "0x${CMAKE_MATCH_1}")
+    string(ASCII ${code} byte)
+    string(REPLACE "${CMAKE_MATCH_0}" "${byte}" text "${text}")
+  endwhile()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# program_command(<variable>): PROGRAM, under EMULATOR (words joined by |).
 function(program_command variable)
   string(REPLACE "|" ";" command "${EMULATOR}")
   set(${variable} ${command} "${PROGRAM}" PARENT_SCOPE)

@@ -1,18 +1,11 @@
 # Runs PROGRAM on a golden case's inputs (Common.cmake) with its output at
-# a pseudo-terminal (util-linux's `script`), and checks the bytes the
-# terminal got: each SHOWN text must be among them, no NOT_SHOWN text may
-# (ASCII, \xHH for other bytes; a terminal writes LF as CR LF, and Wine's
-# console adds control sequences). ARGS are the arguments, else the case's
-# `args` (one a line, none empty); ENVIRONMENT's variables are set (an
-# empty value leaves one set and empty); PIPE=ON puts `| cat` between the
-# program and the terminal,
-# else the exit status must be the case's.
-#
-#   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch> -DTIMEOUT=<s>
-#         -DSCRIPT=<script> -DSHOWN=<text|...> [-DNOT_SHOWN=<text|...>]
-#         [-DEMULATOR=<cmd|arg|...>] [-DLOCALE=<LC_ALL value>]
-#         [-DENVIRONMENT=<name=value|...>] [-DARGS=<arg|...>] [-DPIPE=ON]
-#         -P RunAtTerminal.cmake
+# a pseudo-terminal (util-linux's `script`): each of SHOWN must be among the
+# bytes the terminal got, none of NOT_SHOWN (ASCII, \xHH for other bytes; a
+# terminal writes LF as CR LF, Wine's console adds control sequences). ARGS
+# are the arguments, else the case's `args` (one a line, none empty);
+# ENVIRONMENT's name=value are set (an empty value leaves one set, empty),
+# LC_ALL=LOCALE too; PIPE=ON puts `| cat` before the terminal, else the exit
+# status must be the case's. Lists are joined by |.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM CASE_DIR WORK_DIR TIMEOUT SCRIPT SHOWN)
@@ -61,11 +54,7 @@ string(REPLACE "|" ";" shown "${SHOWN}")
 string(REPLACE "|" ";" not_shown "${NOT_SHOWN}")
 foreach(text IN LISTS shown not_shown)
   set(bytes "${text}")
-  while(bytes MATCHES "\\\\x([0-9A-Fa-f][0-9A-Fa-f])")
-    math(EXPR code "0x${CMAKE_MATCH_1}")
-    string(ASCII ${code} byte)
-    string(REPLACE "\\x${CMAKE_MATCH_1}" "${byte}" bytes "${bytes}")
-  endwhile()
+  unescape(bytes)
   string(HEX "${bytes}" hex)
   string(REGEX REPLACE "(..)" " \\1" hex "${hex} ")
   string(FIND "${screen}" "${hex}" at)

@@ -1,25 +1,18 @@
-# Runs one golden case: the program's standard output, standard error and
-# exit status must be the case's, byte for byte. A case is a folder of:
-#   args             the arguments, one a line (CR LF counts as LF, an empty
-#                    line is an empty argument, relative paths are from the
-#                    folder the program runs in)
-#   stdin            what is typed (nothing when absent)
-#   stdin-from       `folder`: standard input is a folder, whose reads fail
-#   stdout-to        `/dev/full` (every write fails) or `closed`
+# Runs a golden case: the program's stdout, stderr and exit status must be
+# the case's, byte for byte. A case is a folder of:
+#   args           the arguments, one a line (CR LF counts as LF, an empty
+#                  line an empty argument, paths relative to where it runs)
+#   stdin          what is typed (nothing when absent)
+#   stdin-from     `folder`: standard input is a folder, whose reads fail
+#   stdout-to      `/dev/full` (every write fails) or `closed`
 #   expected.out, expected.err, expected.status (0 when absent)
-#   no-pause         a run ending with 0 without the program's pause (--help)
-#   anything else    an input of the program (such as 3.txt)
-#
-#   cmake -DPROGRAM=<exe> -DCASE_DIR=<case> -DWORK_DIR=<scratch> -DTIMEOUT=<s>
-#         [-DEMULATOR=<cmd|arg|...>] [-DLINE_END=CRLF] [-DRUN_DIR=<dir>]
-#         [-DSUCCESS_SUFFIX_FILE=<file>] -P RunGoldenCase.cmake
-#
-# LINE_END=CRLF expects each LF as CR LF, as Windows' text-mode streams
-# write it; SUCCESS_SUFFIX_FILE's bytes (what the platform's pause prints)
-# follow the expected output of a run ending with 0. RUN_DIR: case_inputs()
-# of Common.cmake. GOLDEN_WRAPPER in the environment (the valgrind test
-# preset) is a command, its words joined by |, to run the program through;
-# <log> in it is a file that must stay empty.
+#   no-pause       a run ending with 0 without the program's pause (--help)
+#   anything else  an input of the program (such as 3.txt)
+# LINE_END=CRLF: each LF is written CR LF (Windows' text-mode streams);
+# SUCCESS_SUFFIX_FILE: what the platform's pause prints after a run ending
+# with 0. GOLDEN_WRAPPER in the environment (valgrind preset): a command,
+# words joined by |, to run the program through; <log> in it is a file
+# that must stay empty.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM CASE_DIR WORK_DIR TIMEOUT)
@@ -71,8 +64,7 @@ cmake_language(EVAL CODE "
     ERROR_FILE \"\${WORK_DIR}/actual.err\" RESULT_VARIABLE status
     TIMEOUT \${TIMEOUT})")
 
-# Shows a file's bytes: printable ASCII as is, others as \xHH, and \n before
-# each line break.
+# A file's bytes: printable ASCII as is, others as \xHH, \n before a break.
 function(show path variable)
   file(READ "${path}" hex HEX)
   string(REGEX MATCHALL ".." bytes "${hex}")
@@ -81,7 +73,7 @@ function(show path variable)
     math(EXPR code "0x${byte}")
     if(code EQUAL 10)
       string(APPEND text "\\n\n")
-    elseif(code GREATER_EQUAL 32 AND code LESS 127)
+    elseif(code GREATER 31 AND code LESS 127)
       string(ASCII ${code} char)
       string(APPEND text "${char}")
     else()

@@ -1,11 +1,8 @@
-# Starts or stops the one wineserver of a test run, so that the Wine
-# prefix's services start once, not for every test (under a CPU emulator,
-# about 4 s per program run becomes under 1 s). WINESERVER runs the
-# prefix's wineserver (WINEPREFIX=<prefix> among its words); SETUP (wine
+# Starts (ACTION=start) or stops the one wineserver of a test run, so that
+# the Wine prefix's services start once, not for every test (under a CPU
+# emulator, about 4 s per program run becomes under 1 s). WINESERVER runs
+# the prefix's wineserver (WINEPREFIX=<prefix> among its words); SETUP (wine
 # wineboot --init) makes or updates the prefix and starts its services.
-#
-#   cmake -DWINESERVER=<cmd|arg|...> -DACTION=start|stop
-#         [-DSETUP=<cmd|arg|...>] -P WineServer.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(WINESERVER ACTION)
@@ -28,7 +25,6 @@ endif()
 # The server starts in the prefix's folder, so a fresh build makes it.
 file(MAKE_DIRECTORY "${CMAKE_MATCH_2}")
 set(log "${CMAKE_MATCH_2}.wineserver.log")
-file(WRITE "${log}" "")
 
 # Only one server runs per prefix: one left by an interrupted run ends.
 execute_process(COMMAND ${server} -k OUTPUT_QUIET ERROR_QUIET)
