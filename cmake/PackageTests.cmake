@@ -108,8 +108,10 @@ set(deb "${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb")
 set(fields "Package=${PROJECT_NAME}|Version=${PROJECT_VERSION}|Architecture=${arch}|\
 Maintainer=${PACKAGE_MAINTAINER}|Section=${CPACK_DEBIAN_PACKAGE_SECTION}|\
 Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
+# Depends names the C and C++ libraries among whatever else a build links
+# (a sanitizer's runtime, say).
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-  string(APPEND fields "|Depends=libc6 .*, libstdc\\+\\+6 .*")
+  string(APPEND fields "|Depends=(.*, )?libc6 [^,]*, (.*, )?libstdc\\+\\+6 .*")
 endif()
 add_package_tests(deb DEB README PREFIX usr "-DPACKAGE_FILE=${deb}"
   "${contents}|share/lintian/overrides/${PROJECT_NAME}" "-DDEB_FIELDS=${fields}")
