@@ -2,9 +2,9 @@
 # Checks that the builds below give the native build's output, errors and
 # status (CR LF folded into LF, a Windows pickfill's pause cut) on every fuzz
 # corpus input, every golden case (tests/32-bit differs by design) and each
-# byte in every place; each runs as its cache says. Build pickfill and
-# heapmenu in each first. A differing run runs once more, alone (Wine has
-# been seen to end a run with nothing at all under load).
+# byte in every place. Build pickfill and heapmenu in each first. A
+# differing run runs once more, alone (Wine has been seen to end a run with
+# nothing at all under load).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
@@ -83,10 +83,9 @@ for build in "${builds[@]}"; do
   fi
 done
 
-# The 32-bit builds hold at most 2 GiB of data: a pickfill list of more
-# than 76,695,844 entries (28 bytes each) or a heapmenu queue of more than
-# 536,870,911 places (4 bytes each, and one more) is out of their reach, so
-# such an input is left out. A number beyond 32 bits is refused by all alike.
+# The 32-bit builds hold at most 2 GiB of data (28 bytes a list entry, 4 a
+# heapmenu place, and one more): a larger input is left out. A number beyond
+# 32 bits is refused by all alike.
 declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
 too_large_for_32_bits() {  # <program> <file>
   local text digits
@@ -151,7 +150,7 @@ shopt -u nullglob
 # byte ends the native build's reading early) and typed before every answer.
 for ((b = 0; b < 256; b++)); do
   printf -v hex '0x%02x' "$b"
-  printf -v byte '\\x%02x' "$b"
+  byte=\\x${hex#0x}
   new_case pickfill "byte $hex in each place of a list"
   printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" >"$dir/input/3.txt"
   new_case heapmenu "byte $hex typed before every answer"
@@ -160,9 +159,8 @@ for ((b = 0; b < 256; b++)); do
   printf '%b' "$typed" >"$dir/stdin"
 done
 
-# All builds' runs side by side, a few cases to a job, twice as many jobs as
-# processors (a Wine run waits on its server); the emulated builds first, so
-# that the quick native runs fill the gaps at the end.
+# Twice as many jobs as processors (a Wine run waits on its server); the
+# emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
 jobs=$(($(nproc) * 2))
 echo "compare-builds: $n inputs through ${builds[*]}, $jobs jobs at a time"

@@ -27,8 +27,7 @@ while (($#)); do
 done
 
 binfmt=/proc/sys/fs/binfmt_misc handler=qemu-i386 interpreter=/usr/bin/qemu-i386-static
-# A 32-bit little-endian x86 ELF executable or shared object, masked as
-# Debian's own qemu handlers are.
+# i386 ELF executables and shared objects, masked as Debian's qemu handlers.
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 log() { echo "emulate-i386: $*"; }
@@ -95,9 +94,7 @@ qemu_major() {  # the installed qemu's major version, or 0
   version=${version#*version }
   echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
 }
-act() {
-  if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi
-}
+act() { if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi; }
 
 # qemu 7.2 seeks room for each unfixed mapping a page at a time through all
 # 4 GiB: each 32-bit Wine process spends a minute or two before the
