@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the source archive builds where a user who follows README.md
-# stands: unpacked (no .git), the README's two commands run with no network
-# and only the README's prerequisites (hide_unasked); the first must end
-# with the worked example's report, the second pass every test. Then, with
-# everything back, it packs that build and compares it (common.sh) with
-# --compare-with's, the checkout's default build. Needs root, or
-# unprivileged user namespaces.
+# stands: unpacked, offline, only the README's prerequisites; its first
+# command must end with the worked example's report, the second pass every
+# test. Then, with everything back, it packs that build and compares it with
+# --compare-with's. Needs root, or unprivileged user namespaces.
 #
 #   bash .ci/check-source-archive.sh <archive.tar.gz>
 #                                    [--compare-with <build folder>] [--keep]
@@ -14,12 +12,9 @@ cd "$(dirname "$0")/.."
 source .ci/common.sh
 name=check-source-archive
 
-# hide_unasked <scratch folder> <tree>: in this mount namespace, an overlay
-# of /usr whose whiteouts remove /usr/local and, from the places a build
-# searches (programs, headers, libraries, CMake and pkg-config files),
-# every file of a package the README does not ask for. Kept: the README's
-# `apt-get install` with what apt installs along (Recommends too) and the
-# base system (Essential, Priority required).
+# hide_unasked <scratch folder> <tree>: an overlay of /usr whose whiteouts
+# remove /usr/local and, where a build searches, every file of a package
+# other than the README's, what apt installs along and the base system.
 hide_unasked() {
   local base readme kind
   # shellcheck disable=SC2016 # the backquotes are the README's
@@ -31,8 +26,7 @@ hide_unasked() {
   apt-cache depends --recurse --installed --no-suggests --no-conflicts \
       --no-breaks --no-replaces --no-enhances $readme "${base[@]}" |
     grep -v '^ ' | tr -d '<>' >"$1.asked"
-  # "asked <package>" or "other <package>"; a foreign architecture's
-  # packages (i386) are never asked for.
+  # A foreign architecture's packages (i386) are never asked for.
   dpkg-query -W -f '${db:Status-Abbrev} ${binary:Package} ${Package} ${Architecture}\n' |
     awk -v arch="$(dpkg --print-architecture)" 'NR == FNR { asked[$1]; next }
       $1 == "ii" { print ($3 in asked && ($4 == arch || $4 == "all")) ? "asked" : "other", $2 }' \
@@ -46,13 +40,11 @@ hide_unasked() {
   # below /usr/<dir>/ goes, or the file itself.
   grep -E '^/usr/(s?bin|include)/|^/usr/lib/([^/]+/)?(cmake|pkgconfig)/|^/usr/share/(cmake[^/]*|pkgconfig)/|^/usr/lib/([^/]+/)?lib[^/]*\.(so|a)$' \
       "$1.other-files" |
-    awk 'NR == FNR { path = ""; n = split($0, part, "/")
-                     for (i = 2; i <= n; i++) { path = path "/" part[i]; used[path] }
+    awk '{ path = ""; n = split($0, part, "/") }
+         NR == FNR { for (i = 2; i <= n; i++) { path = path "/" part[i]; used[path] }
                      next }
          $0 in used { next }
-         { path = ""; n = split($0, part, "/")
-           for (i = 2; i <= n; i++) {
-             path = path "/" part[i]
+         { for (i = 2; i <= n; i++) { path = path "/" part[i]
              if (i >= 4 && !(path in used)) { print path; next } } }' \
       "$1.asked-files" - | sort -u >"$1.hidden"
   echo /usr/local >>"$1.hidden"
@@ -71,11 +63,11 @@ hide_unasked() {
        "$(grep -c '^other' "$1.packages") packages; kept those of $readme"
 }
 
-# --inside <tree> <scratch folder>: in the namespaces, in the unpacked tree.
+# --inside <tree> <scratch folder>: in the namespaces.
 if [[ ${1:-} == --inside ]]; then
   hide_unasked "$3" "$2"
   export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-  # What the build would find (the optional Benchmark too); each must be gone.
+  # Each must be gone (the optional Benchmark too).
   cat >"$3.probe.cmake" <<'PROBE'
 set(CMAKE_SYSTEM_PREFIX_PATH /usr/local /usr /)  # as a project has on Linux
 foreach(tool git pandoc lintian hardening-check shellcheck clang++ valgrind
@@ -95,7 +87,7 @@ endif()
 PROBE
   found=$(cmake -DCMAKE_LIBRARY_ARCHITECTURE="$(gcc -print-multiarch)" -P "$3.probe.cmake" 2>&1)
   [[ -z $found ]] || fail "the build would still find: $found"
-  # This namespace's interfaces and routes (/proc/net is the process's).
+  # /proc/net is the process's.
   interfaces=$(awk -F: 'NR > 2 { gsub(/ /, "", $1); print $1 }' /proc/net/dev)
   routes=$(awk 'NR > 1' /proc/net/route)
   [[ $interfaces == lo && -z $routes ]] ||
@@ -136,9 +128,8 @@ echo "$name: $archive unpacked as $tree (source date" \
 
 namespaces=(unshare --mount --net --fork)
 ((EUID == 0)) || namespaces=(unshare --user --map-root-user --mount --net --fork)
-# Only the unpacked tree's own settings: neither SOURCE_DATE_EPOCH nor CI's
-# PROJECT_REQUIRE_CHECKS, which a newcomer's machine lacks and which would
-# make the hidden tools' checks configure errors.
+# A newcomer's machine lacks CI's PROJECT_REQUIRE_CHECKS (which would make
+# the hidden tools' checks configure errors) and SOURCE_DATE_EPOCH.
 env -u SOURCE_DATE_EPOCH -u PROJECT_REQUIRE_CHECKS "${namespaces[@]}" -- \
   bash "$PWD/.ci/check-source-archive.sh" --inside "$tree" "$work/hide" ||
   fail "FAILED; the build is kept in $tree"

@@ -1,12 +1,11 @@
 # shellcheck shell=bash
-# Sourced by the CI scripts: install_missing, took, and what the two rebuild
-# checks (check-reproducible.sh, check-source-archive.sh) share.
+# Sourced by the CI scripts: install_missing, took, and the two rebuild
+# checks' setup and comparison.
 
 export DEBIAN_FRONTEND=noninteractive
 
-# install_missing <package>...: installs those not installed yet; the one
-# `apt-get update` is remembered in the environment, for scripts started
-# from this one.
+# install_missing <package>...: the one `apt-get update` is remembered in
+# the environment, for scripts started from this one.
 install_missing() {
   local missing=() package
   for package; do
@@ -23,9 +22,8 @@ took() {  # <part> <its start, in SECONDS>
   echo "-- $1 took $((SECONDS - $2))s"
 }
 
-# rebuild_setup <name> <argument>...: reads --compare-with <folder>,
-# --compare-dist <folder>, --keep and an archive; makes the temporary folder
-# $work, removed at the end unless --keep is given or a check fails.
+# rebuild_setup <name> <argument>...: the options; $work is removed at the
+# end unless --keep is given or a check fails.
 # shellcheck disable=SC2034 # the variables are the sourcing script's
 rebuild_setup() {
   name=$1 compare_with="" compare_dist="" keep="" archive=""
@@ -67,17 +65,12 @@ delivered() {
 }
 
 # compare <label> <folder> <label> <folder> [all]: fails when a delivered
-# file differs, is on one side only, or when there is none. A difference is
-# shown by diffoscope where installed, else by the first differing bytes and
-# an archive's members.
+# file differs, is on one side only, or when there is none.
 compare() {
-  local a=$2 b=$4 file status=0 at side
+  local a=$2 b=$4 all=${5:-} file status=0 at side
   echo "== $1 $a and $3 $b"
-  if [[ -z $(delivered "$a" "${5:-}") ]]; then
-    echo "NOTHING delivered in $a"
-    status=1
-  fi
-  diff <(delivered "$a" "${5:-}") <(delivered "$b" "${5:-}") |
+  [[ -n $(delivered "$a" "$all") ]] || { echo "NOTHING delivered in $a"; status=1; }
+  diff <(delivered "$a" "$all") <(delivered "$b" "$all") |
     sed 's/^/   /; 1i DIFFERENT FILES:' || status=1
   while IFS= read -r file; do
     [[ -f $b/$file ]] || continue
@@ -99,11 +92,10 @@ compare() {
     [[ $file != *.@(deb|tar.gz|zip) ]] ||
       diff <(cmake -E tar tvf "$a/$file" 2>&1) <(cmake -E tar tvf "$b/$file" 2>&1) |
         head -n 20 | sed 's/^/     /' || true
-  done < <(delivered "$a" "${5:-}")
+  done < <(delivered "$a" "$all")
   return "$status"
 }
 
-# rebuild_done <status>: the verdict, and how long the check took.
 rebuild_done() {
   took "$name" "$check_start"
   (($1 == 0)) || fail "FAILED, the builds differ"

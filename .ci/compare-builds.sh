@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
-# Checks that the presets default, linux-x86, windows-x86 and windows-x64
-# behave alike, each run as its build folder's cache says (emulator, Wine
-# server and setup, the golden cases' timeout); build pickfill and heapmenu
-# in each first. The inputs: every fuzz corpus input, every golden case's
-# input files, typed input and args (tests/32-bit differs by design), and
-# for each byte 0x00-0xFF a list and a dialogue that hold it in every place.
-# An input that asks for more memory than a 32-bit process has is left out
-# and named. Output, errors and status must be the native build's once CR LF
-# is folded into LF and, after a Windows pickfill's status 0, the console
-# pause's text is cut from the end. A run that differs runs once more,
-# alone (Wine has been seen to end a run with nothing at all under load);
-# only a difference that stays counts, and the runs are then kept.
+# Checks that the builds below give the native build's output, errors and
+# status (CR LF folded into LF, a Windows pickfill's pause cut) on every fuzz
+# corpus input, every golden case (tests/32-bit differs by design) and each
+# byte in every place. Build pickfill and heapmenu in each first. A
+# differing run runs once more, alone (Wine has been seen to end a run with
+# nothing at all under load).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
@@ -31,9 +25,8 @@ finish() {
 }
 trap finish EXIT
 
-# run_cases (<build> <case folder> <output prefix>)...: each case through the
-# build's command ($WORK/<build>.<program>, NUL-separated words) in its input
-# folder, into <prefix>.out, .err and .status, normalised.
+# run_cases (<build> <case folder> <output prefix>)...: into <prefix>.out,
+# .err and .status, normalised.
 run_cases() {
   local program command args status pause size
   while (($#)); do
@@ -60,9 +53,9 @@ export -f run_cases
 cache() {  # <build> <variable>: its value in the build's cache
   sed -n "s/^$2:[A-Z]*=//p" "build/$1/CMakeCache.txt"
 }
-# Each build's command for each program: the timeout, the emulator (Wine's
-# without cmd.exe, so that pickfill's pause starts no second Wine process;
-# the golden cases check the pause), the program.
+# $WORK/<build>.<program>: its command, NUL-separated; Wine without cmd.exe,
+# so that pickfill's pause starts no second Wine process (the golden cases
+# check the pause).
 for build in "${builds[@]}"; do
   [[ -f build/$build/CMakeCache.txt ]] ||
     { echo "compare-builds: configure and build ${builds[*]} first" >&2; exit 2; }
@@ -90,12 +83,9 @@ for build in "${builds[@]}"; do
   fi
 done
 
-# The 32-bit builds hold at most 2 GiB of data: a pickfill list of more
-# than 76,695,844 entries (28 bytes each) or a heapmenu queue of more than
-# 536,870,911 places (4 bytes each, and one more) is out of their reach.
-# Whether a file's first number as the program reads it (after blanks and,
-# in a list, a UTF-8 byte-order mark) asks for more; one beyond 32 bits is
-# refused by every build alike.
+# The 32-bit builds hold at most 2 GiB of data (28 bytes a list entry, 4 a
+# heapmenu place, and one more): a larger input is left out. A number beyond
+# 32 bits is refused by all alike.
 declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
 too_large_for_32_bits() {  # <program> <file>
   local text digits
@@ -106,8 +96,7 @@ too_large_for_32_bits() {  # <program> <file>
   ((10#$digits > ${largest_for_32_bits[$1]} && 10#$digits <= 2147483647))
 }
 
-# new_case <program> <source>: the next case, $dir: input/, stdin, program;
-# its line in cases.list.
+# new_case <program> <source>: the next case's folder $dir.
 n=0 left_out=()
 new_case() {
   n=$((n + 1))
@@ -117,8 +106,7 @@ new_case() {
   echo "$1" >"$dir/program"
   echo "$n $1 $2" >>"$WORK/cases.list"
 }
-# add_case <program> <source folder or file> <list> <typed> <args>
-#          [<other input file>...] (an empty word: none of that)
+# add_case <program> <source> <list> <typed> <args> [<input file>...]
 add_case() {
   local program=$1 source=$2 list=$3 stdin=$4 args_file=$5 file files
   shift 5
@@ -158,15 +146,11 @@ for program in pickfill heapmenu; do
   done
 done
 shopt -u nullglob
-# Every byte: a list that holds it at the end of the header, inside a name,
-# between a name and its weight and after the last pair (every token starts
-# with a digit, so no byte ends the native build's reading early); a
-# dialogue that types it before every answer (the size, each menu choice,
-# each element). A byte that ends the dialogue at the size is read at the
-# later places by no build.
+# Every byte in a list's every place (each token starts with a digit, so no
+# byte ends the native build's reading early) and typed before every answer.
 for ((b = 0; b < 256; b++)); do
   printf -v hex '0x%02x' "$b"
-  printf -v byte '\\x%02x' "$b"
+  byte=\\x${hex#0x}
   new_case pickfill "byte $hex in each place of a list"
   printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" >"$dir/input/3.txt"
   new_case heapmenu "byte $hex typed before every answer"
@@ -175,9 +159,8 @@ for ((b = 0; b < 256; b++)); do
   printf '%b' "$typed" >"$dir/stdin"
 done
 
-# All builds' runs side by side, a few cases to a job, twice as many jobs as
-# processors (a Wine run waits on its server); the emulated builds first, so
-# that the quick native runs fill the gaps at the end.
+# Twice as many jobs as processors (a Wine run waits on its server); the
+# emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
 jobs=$(($(nproc) * 2))
 echo "compare-builds: $n inputs through ${builds[*]}, $jobs jobs at a time"
@@ -189,8 +172,7 @@ for build in windows-x86 windows-x64 linux-x86 default; do
 done | xargs -0 -n 24 -P "$jobs" bash -c 'run_cases "$@"' run_cases
 took "the runs" "$start"
 
-# "<build> <case> <out|err|status>" for each file that differs from the
-# native build's.
+# "<build> <case> <out|err|status>" for each file unlike the native one.
 differences() {
   local build
   for build in "${builds[@]:1}"; do

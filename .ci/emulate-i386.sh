@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Makes this machine run 32-bit x86 programs, and so 32-bit Wine: where the
-# kernel refuses them, binfmt_misc hands them to qemu-i386-static (a handler
-# already registered is left as it is). Needs root; fails when 32-bit code
-# still cannot run.
+# kernel refuses them, binfmt_misc hands them to qemu-i386-static. Needs
+# root; fails when 32-bit code still cannot run.
 #
 #   .ci/emulate-i386.sh [--print-backports-source | --dry-run --qemu-major <n>]
 #                       [--apt-dir <dir>] [--codename <release>]
 #
-# Changing nothing (tests/ci): --print-backports-source prints the source the
-# install would add; --dry-run what it would do with qemu <n> installed.
-# --apt-dir and --codename stand for /etc/apt and this system's release.
+# The options change nothing (tests/ci): the source the install would add;
+# what it would do with qemu <n>; /etc/apt and the release to use.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -29,15 +27,14 @@ while (($#)); do
 done
 
 binfmt=/proc/sys/fs/binfmt_misc handler=qemu-i386 interpreter=/usr/bin/qemu-i386-static
-# A 32-bit little-endian x86 ELF executable or shared object, masked as
-# Debian's own qemu handlers are.
+# i386 ELF executables and shared objects, masked as Debian's qemu handlers.
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 log() { echo "emulate-i386: $*"; }
+die() { log "$@" >&2; exit 1; }
 
-# entry <suite>: site and entry ("file:line", or "file:stanza" of a deb822
-# file) of the first source apt reads for <suite>, type deb, component main,
-# not a CD-ROM; fails when there is none.
+# entry <suite>: $site and $entry ("file:line" or "file:stanza") of the
+# first source apt reads for <suite>, type deb, component main, no CD-ROM.
 entry() {
   local found
   # shellcheck disable=SC2016 # apt's own $(FIELD) names
@@ -47,8 +44,7 @@ entry() {
   read -r site entry < <(grep -v '^cdrom:' <<<"$found") && [[ -n $entry ]]
 }
 
-# That entry's keyring as written: a one-line entry's signed-by option, or
-# a stanza's Signed-By field with its continuation lines (maybe a key).
+# That entry's keyring as written (a stanza's may be a key, over lines).
 signed_by() {
   local file=${entry%:*} number=${entry##*:}
   if [[ $file == *.sources ]]; then
@@ -63,17 +59,12 @@ signed_by() {
   fi
 }
 
-# $backports, written to $backports_file: the ${codename}-backports source,
-# with the address and keyring of the release's own entry, in its format.
+# $backports and $backports_file: the ${codename}-backports source, as the
+# release's own entry.
 backports_source() {
   local keyring
-  if [[ -z $codename ]]; then
-    log "this system names no release, so there are no backports for it" >&2
-    exit 1
-  elif ! entry "$codename"; then
-    log "no enabled source in $apt_dir names the Debian archive for $codename (type deb, suite $codename, component main): cannot add ${codename}-backports" >&2
-    exit 1
-  fi
+  [[ -n $codename ]] || die "this system names no release, so there are no backports for it"
+  entry "$codename" || die "no enabled source in $apt_dir names the Debian archive for $codename (type deb, suite $codename, component main): cannot add ${codename}-backports"
   keyring=$(signed_by)
   log "the ${codename}-backports source follows the entry for $codename in ${entry%:*}" >&2
   backports_file=$apt_dir/sources.list.d/${codename}-backports
@@ -103,17 +94,12 @@ qemu_major() {  # the installed qemu's major version, or 0
   version=${version#*version }
   echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
 }
-act() {
-  if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi
-}
+act() { if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi; }
 
-# qemu 7.2 looks for room for every mapping without a fixed address one page
-# at a time through the whole 4 GiB of the 32-bit process: each 32-bit Wine
-# process then spends one to two minutes in the emulator before the
-# program's own code starts. From 8.1 the mappings are kept in a tree; with
-# qemu 10 the same process starts in under a second. Debian 12 ships 7.2 and
-# has 10 in its backports: take that below 9, adding the backports source
-# from the machine's own mirror when no source names it yet.
+# qemu 7.2 seeks room for each unfixed mapping a page at a time through all
+# 4 GiB: each 32-bit Wine process spends a minute or two before the
+# program's code starts; qemu 10 (a tree from 8.1) takes under a second.
+# Debian 12 ships 7.2 and has 10 in its backports, from its own mirror.
 install_emulator() {
   local major
   [[ -n $dry_run ]] || install_missing qemu-user-static
@@ -148,7 +134,6 @@ if [[ -n $dry_run ]]; then
   exit 0
 fi
 
-# The probe: a tiny static i386 program that exits with 0.
 install_missing gcc-i686-linux-gnu
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
@@ -181,17 +166,13 @@ elif [[ -z $existing ]]; then
   fi
   existing=$(i386_handlers)
   if [[ -z $existing ]]; then
-    # Flag F opens the interpreter now, so it is found from any mount
-    # namespace and root.
+    # F: opened now, so found from any mount namespace and root.
     printf '%s' ":$handler:M::$magic:$mask:$interpreter:F" >"$binfmt/register"
     log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
   fi
 fi
 [[ -z $existing ]] ||
   log "i386 ELF files already go to binfmt_misc handler(s) ${existing% }: left as they are"
-if "$probe_dir/probe" 2>/dev/null; then
-  log "a static i386 program runs"
-else
-  log "a static i386 program still does not run" >&2
-  exit 1
-fi
+"$probe_dir/probe" 2>/dev/null ||
+  die "a static i386 program still does not run"
+log "a static i386 program runs"
