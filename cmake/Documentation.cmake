@@ -1,17 +1,15 @@
-# What users read, for Packaging.cmake: USER_README (README.md, on Windows
-# README.txt), USER_README_MARKDOWN, LICENSE_TEXT or DEBIAN_COPYRIGHT,
-# CHANGELOG_GZ, MAN_PAGES_GZ. Tests, label docs: each manual page is
-# current, lint-free, shows every text its program prints and each exit
-# status as an item.
+# What users read, for Packaging.cmake, and the tests (label docs) that each
+# manual page is current, lint-free, shows every text its program prints
+# and each exit status as an item.
 
 set(doc_dir "${PROJECT_SOURCE_DIR}/doc")
 set(man_programs pickfill heapmenu)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
-# doc/README.md, each line that only links a page's source replaced by
-# the page from NAME (a "###" heading) on, without SEE ALSO, sections under
-# "####": a fact about a program is written once, in its page.
+# doc/README.md, each line that only links a page's source replaced by the
+# page from NAME on, without SEE ALSO: a fact about a program is written
+# once, in its page.
 file(READ "${doc_dir}/README.md" readme)
 while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
   set(link "${CMAKE_MATCH_2}")
@@ -95,7 +93,6 @@ find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
   UNCHECKED "the manual pages are not compared with their sources")
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
-# A page as plain text, one line per paragraph, no bold or underline.
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
 list(JOIN text_options "|" render_options)
 # Each status an item, its number alone at the start of a line and its
@@ -121,11 +118,9 @@ foreach(program IN LISTS man_programs)
              COMMAND "${CMAKE_COMMAND}" -E compare_files
                      "${page}" "${work_dir}/${program}.1")
     set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
-                         FIXTURES_SETUP ${test}.fresh)
+                         FIXTURES_SETUP ${test}.fresh LABELS "docs;${program}")
     set_tests_properties(${test}.current PROPERTIES
-                         FIXTURES_REQUIRED ${test}.fresh)
-    set_tests_properties(${test}.fresh ${test}.current
-                         PROPERTIES LABELS "docs;${program}")
+                         FIXTURES_REQUIRED ${test}.fresh LABELS "docs;${program}")
   endif()
   if(GROFF_COMMAND)
     add_test(NAME ${test}.lint
@@ -137,10 +132,9 @@ foreach(program IN LISTS man_programs)
                      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
     add_test(NAME ${test}.statuses
              COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
-    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
-    set_tests_properties(${test}.statuses PROPERTIES
-                         PASS_REGULAR_EXPRESSION "${statuses}")
     set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
                          PROPERTIES LABELS "docs;${program}")
+    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION .)
+    set_tests_properties(${test}.statuses PROPERTIES PASS_REGULAR_EXPRESSION "${statuses}")
   endif()
 endforeach()

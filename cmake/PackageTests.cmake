@@ -4,11 +4,10 @@ set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 
 # add_package_tests(<name> <KIND> [RUNS] [README] [PREFIX <folder>]
 #                   -D<option>=<value>...): package.<name>
-# (scripts/CheckPackage.cmake), the fixture of the tests of what it unpacked
-# into <folder>: with RUNS the worked examples (pickfill with no argument in
-# the example's folder, as a double click runs it on Windows), with README
-# package.<name>.readme: the README shows every text the programs print,
-# the input format and the example, and nothing of how to build.
+# (scripts/CheckPackage.cmake), the fixture of the tests of what it unpacked:
+# RUNS, the worked examples (pickfill in the example's folder, as a double
+# click runs it); README, that the README shows every text the programs
+# print, the input format and the example, and nothing of how to build.
 function(add_package_tests name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
@@ -28,12 +27,12 @@ function(add_package_tests name kind)
     cmake_path(SET examples NORMALIZE "${root}/${EXAMPLE_INSTALL_DIR}")
     add_golden_run(${test}.pickfill.worked-example
       PROGRAM "${bin}pickfill${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${PROJECT_SOURCE_DIR}/tests/pickfill/worked-example"
+      CASE_DIR "${tests}/pickfill/worked-example"
       WORK_DIR "${scratch}/${name}.pickfill" RUN_DIR "${examples}"
       WINDOWS_SUCCESS_SUFFIX "${WINDOWS_PAUSE_OUTPUT}" LABELS package pickfill)
     add_golden_run(${test}.heapmenu.worked-run
       PROGRAM "${bin}heapmenu${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${PROJECT_SOURCE_DIR}/tests/heapmenu/worked-run"
+      CASE_DIR "${tests}/heapmenu/worked-run"
       WORK_DIR "${scratch}/${name}.heapmenu" LABELS package heapmenu)
     set_property(TEST ${test}.pickfill.worked-example ${test}.heapmenu.worked-run
                  APPEND PROPERTY FIXTURES_REQUIRED ${test})
@@ -86,8 +85,7 @@ add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.t
 
 find_check_tool(DPKG_COMMAND dpkg PACKAGE dpkg
   UNCHECKED "the .deb's contents are not tested")
-# lintian and hardening-check on a native .deb only: a cross build's is
-# never shipped.
+# A cross build's .deb is never shipped.
 if(NOT CMAKE_CROSSCOMPILING)
   find_check_tool(LINTIAN_COMMAND lintian PACKAGE lintian
     UNCHECKED "the .deb is not checked by lintian")
@@ -126,12 +124,11 @@ endif()
 # Hardening.cmake's protections, read back. The probe, not the programs,
 # must show fortify (their only checked calls copy buffers of run-time size)
 # and stack clash (they allocate nothing of run-time size on the stack,
-# which passes as "unknown").
-# Control flow integrity on neither where the C library's start file lacks
-# the IBT and SHSTK marking (Debian 12's): the linker marks a program only
-# when all of it is marked.
+# which passes as "unknown"). Control flow integrity on neither where the C
+# library's start file lacks the IBT and SHSTK marking (Debian 12's): the
+# linker marks a program only when all of it is marked.
 if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
-  add_executable(hardening_probe "${PROJECT_SOURCE_DIR}/tests/tools/hardening_probe.cpp")
+  add_executable(hardening_probe "${tests}/tools/hardening_probe.cpp")
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=Scrt1.o
                   OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND "${CMAKE_READELF}" -n "${start_file}"
@@ -145,8 +142,7 @@ if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
            "${scratch}/deb/root/usr/bin/heapmenu")
   add_test(NAME package.deb.hardening.probe COMMAND "${HARDENING_CHECK_COMMAND}"
            ${unmarked} "$<TARGET_FILE:hardening_probe>")
-  set_tests_properties(package.deb.hardening PROPERTIES
-                       LABELS package FIXTURES_REQUIRED package.deb)
-  set_tests_properties(package.deb.hardening.probe PROPERTIES
-                       LABELS package FAIL_REGULAR_EXPRESSION "unknown")
+  set_tests_properties(package.deb.hardening PROPERTIES FIXTURES_REQUIRED package.deb)
+  set_tests_properties(package.deb.hardening.probe PROPERTIES FAIL_REGULAR_EXPRESSION unknown)
+  set_tests_properties(package.deb.hardening package.deb.hardening.probe PROPERTIES LABELS package)
 endif()
