@@ -1,12 +1,9 @@
 # find_check_tool(<variable> <program> PACKAGE <debian-package>
 #                 [VERSION_MATCHES <regex>] UNCHECKED <what goes unchecked>)
-# The one gate for the programs that checks need: find_program(), taking
-# only one whose `--version` matches <regex> when given. A missing one is
-# noted, "<program> not found: <unchecked>", and its checks are left out,
-# so a first build needs none of these tools; with PROJECT_REQUIRE_CHECKS
-# on (CI) it is an error naming the package. CHECK_TOOLS_FILE lists each
+# The one gate for the programs that checks need. A missing one leaves its
+# checks out, so a first build needs none of these tools; with
+# PROJECT_REQUIRE_CHECKS on (CI) it is an error. CHECK_TOOLS_FILE lists each
 # program and package for the test ci.require-checks.
-
 set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
 
 function(find_check_tool variable program)

@@ -2,8 +2,8 @@
 # "emulator": emulator.setup starts WINE_SERVER and runs EMULATOR_SETUP_ARGS
 # (wineboot --init) through the emulator; emulator.cleanup stops it.
 
-# add_emulated_test(<name> <command>...): add_test() needing the emulator's
-# setup, and labelled smoke when SMOKE_TESTS names it.
+# add_emulated_test(<name> <command>...): labelled smoke when SMOKE_TESTS
+# names it.
 function(add_emulated_test name)
   add_test(NAME "${name}" COMMAND ${ARGN})
   if(EMULATOR_FIXTURE)
@@ -13,8 +13,8 @@ function(add_emulated_test name)
 endfunction()
 
 # add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...]):
-# an emulated test of `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`
-# and, under an emulator, -DEMULATOR=<its words joined by |>.
+# `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`, under an emulator
+# with -DEMULATOR=<its words joined by |>.
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
   list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
