@@ -9,15 +9,10 @@ set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
 function(find_check_tool variable program)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED;VERSION_MATCHES" "")
   set_property(GLOBAL APPEND PROPERTY CHECK_TOOLS "${program} ${arg_PACKAGE}")
-  if(arg_VERSION_MATCHES)
-    find_program(${variable} "${program}" VALIDATOR check_tool_version)
-  else()
-    find_program(${variable} "${program}")
-  endif()
+  find_program(${variable} "${program}" VALIDATOR check_tool_version)
   if(${variable})
     return()
-  endif()
-  if(PROJECT_REQUIRE_CHECKS)
+  elseif(PROJECT_REQUIRE_CHECKS)
     message(SEND_ERROR
       "${program} not found: ${arg_UNCHECKED}. PROJECT_REQUIRE_CHECKS is on, "
       "so that check must not be left out: install the Debian package "
@@ -28,10 +23,12 @@ function(find_check_tool variable program)
 endfunction()
 
 function(check_tool_version result candidate)  # sees arg_VERSION_MATCHES
-  execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE version
-                  RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0 OR NOT version MATCHES "${arg_VERSION_MATCHES}")
-    set(${result} FALSE PARENT_SCOPE)
+  if(arg_VERSION_MATCHES)
+    execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE version
+      RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT version MATCHES "${arg_VERSION_MATCHES}")
+      set(${result} FALSE PARENT_SCOPE)
+    endif()
   endif()
 endfunction()
 

@@ -1,6 +1,5 @@
 # Golden end-to-end cases, each a folder (scripts/RunGoldenCase.cmake), in
-# tests/: <program>, and what only this platform's programs do in
-# PLATFORM_ONLY/<program>.
+# tests/<program> and, for what only this platform does, PLATFORM_ONLY/.
 set(tests "${PROJECT_SOURCE_DIR}/tests")
 set(PLATFORM_ONLY linux-only)
 if(WIN32)

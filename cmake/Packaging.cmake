@@ -8,9 +8,9 @@ set(PROGRAM_INSTALL_DIR "${CMAKE_INSTALL_BINDIR}")
 set(DOC_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}")
 set(EXAMPLE_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}/examples")
 if(WIN32)
-  set(PROGRAM_INSTALL_DIR .)
-  set(DOC_INSTALL_DIR .)
-  set(EXAMPLE_INSTALL_DIR .)
+  foreach(kind PROGRAM DOC EXAMPLE)
+    set(${kind}_INSTALL_DIR .)
+  endforeach()
 endif()
 install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
 install(FILES examples/3.txt DESTINATION "${EXAMPLE_INSTALL_DIR}")
@@ -76,10 +76,9 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
   if(GIT_COMMAND)
     set(SOURCE_ARCHIVE "${PROJECT_BINARY_DIR}/${SOURCE_ARCHIVE_PREFIX}.tar.gz")
     add_custom_target(source-archive
-      COMMAND "${CMAKE_COMMAND}" "-DGIT=${GIT_COMMAND}"
-              "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DOUTPUT=${SOURCE_ARCHIVE}"
-              "-DPREFIX=${SOURCE_ARCHIVE_PREFIX}"
-              -P "${PROJECT_SCRIPT_DIR}/SourceArchive.cmake"
+      COMMAND "${CMAKE_COMMAND}" "-DGIT=${GIT_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "-DOUTPUT=${SOURCE_ARCHIVE}" "-DPREFIX=${SOURCE_ARCHIVE_PREFIX}"
+        -P "${PROJECT_SCRIPT_DIR}/SourceArchive.cmake"
       COMMENT "Writing the source archive of the last commit" VERBATIM)
   endif()
 endif()

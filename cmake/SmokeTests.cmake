@@ -1,4 +1,4 @@
-# The Windows builds' "smoke" label (ctest -L smoke), a short first check
+# The Windows builds' "smoke" label, a short first check
 # where every Wine start is slow: the unit tests and the golden cases of
 # what only the Windows programs do. add_emulated_test() labels the tests
 # named here; a name that labelled no test (a renamed case) is an error.
