@@ -1,26 +1,18 @@
 # find_check_tool(<variable> <program> PACKAGE <debian-package>
 #                 [VERSION_MATCHES <regex>] UNCHECKED <what goes unchecked>)
-# The one gate for the programs that checks need: find_program(), taking
-# only one whose `--version` matches <regex> when given. A missing one is
-# noted, "<program> not found: <unchecked>", and its checks are left out,
-# so a first build needs none of these tools; with PROJECT_REQUIRE_CHECKS
-# on (CI) it is an error naming the package. CHECK_TOOLS_FILE lists each
+# The one gate for the programs that checks need. A missing one leaves its
+# checks out, so a first build needs none of these tools; with
+# PROJECT_REQUIRE_CHECKS on (CI) it is an error. CHECK_TOOLS_FILE lists each
 # program and package for the test ci.require-checks.
-
 set(CHECK_TOOLS_FILE "${PROJECT_BINARY_DIR}/check-tools.txt")
 
 function(find_check_tool variable program)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PACKAGE;UNCHECKED;VERSION_MATCHES" "")
   set_property(GLOBAL APPEND PROPERTY CHECK_TOOLS "${program} ${arg_PACKAGE}")
-  if(arg_VERSION_MATCHES)
-    find_program(${variable} "${program}" VALIDATOR check_tool_version)
-  else()
-    find_program(${variable} "${program}")
-  endif()
+  find_program(${variable} "${program}" VALIDATOR check_tool_version)
   if(${variable})
     return()
-  endif()
-  if(PROJECT_REQUIRE_CHECKS)
+  elseif(PROJECT_REQUIRE_CHECKS)
     message(SEND_ERROR
       "${program} not found: ${arg_UNCHECKED}. PROJECT_REQUIRE_CHECKS is on, "
       "so that check must not be left out: install the Debian package "
@@ -31,10 +23,12 @@ function(find_check_tool variable program)
 endfunction()
 
 function(check_tool_version result candidate)  # sees arg_VERSION_MATCHES
-  execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE version
-                  RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0 OR NOT version MATCHES "${arg_VERSION_MATCHES}")
-    set(${result} FALSE PARENT_SCOPE)
+  if(arg_VERSION_MATCHES)
+    execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE version
+      RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT version MATCHES "${arg_VERSION_MATCHES}")
+      set(${result} FALSE PARENT_SCOPE)
+    endif()
   endif()
 endfunction()
 

@@ -1,22 +1,18 @@
-# What users read, for Packaging.cmake: USER_README (README.md, on Windows
-# README.txt), USER_README_MARKDOWN, LICENSE_TEXT or DEBIAN_COPYRIGHT,
-# CHANGELOG_GZ, MAN_PAGES_GZ. Tests, label docs: each manual page is
-# current, lint-free, shows every text its program prints and each exit
-# status as an item.
+# What users read, for Packaging.cmake, and the tests (label docs) that each
+# manual page is current, lint-free, shows every text its program prints
+# and each exit status as an item.
 
 set(doc_dir "${PROJECT_SOURCE_DIR}/doc")
 set(man_programs pickfill heapmenu)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
+set(inputs "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
-# doc/README.md, each line that only links a page's source replaced by
-# the page from NAME (a "###" heading) on, without SEE ALSO, sections under
-# "####": a fact about a program is written once, in its page.
+# doc/README.md, each line that only links a page's source replaced by the
+# page from NAME on, without SEE ALSO: a fact about a program is written
+# once, in its page.
 file(READ "${doc_dir}/README.md" readme)
 while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
   set(link "${CMAKE_MATCH_2}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               "${doc_dir}/${CMAKE_MATCH_3}")
+  list(APPEND inputs "${doc_dir}/${CMAKE_MATCH_3}")
   file(READ "${doc_dir}/${CMAKE_MATCH_3}" page)
   string(REGEX REPLACE "^.*\n# NAME\n\n*([^\n]+)\n+" "### \\1\n\n" page "${page}")
   string(REGEX REPLACE "\n# SEE ALSO\n(([^#\n][^\n]*)?\n)*" "\n" page "${page}")
@@ -24,6 +20,7 @@ while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)
   string(REGEX REPLACE "\n+$" "\n" page "${page}")
   string(REPLACE "${link}" "${page}" readme "${readme}")
 endwhile()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
 set(USER_README_MARKDOWN "${PROJECT_BINARY_DIR}/README.md")
 set(USER_README "${USER_README_MARKDOWN}")
 file(WRITE "${USER_README}" "${readme}")
@@ -33,8 +30,7 @@ if(WIN32)
   string(REPLACE "\n" "\r\n" readme "${readme}")
   file(WRITE "${USER_README}" "${readme}")
   set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
-  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY
-                 NEWLINE_STYLE CRLF)
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY NEWLINE_STYLE CRLF)
 else()
   # Debian's copyright format: "Expat" is its name for the MIT licence.
   file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
@@ -82,8 +78,7 @@ if(PANDOC_COMMAND)
     list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
          --output "${doc_dir}/${program}.1" "${doc_dir}/${program}.1.md")
   endforeach()
-  add_custom_target(man-pages ${write_pages}
-                    COMMENT "Writing the manual pages' roff in doc/")
+  add_custom_target(man-pages ${write_pages} COMMENT "Writing the manual pages' roff in doc/")
 endif()
 
 if(NOT BUILD_TESTING)
@@ -95,7 +90,6 @@ find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
   UNCHECKED "the manual pages are not compared with their sources")
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
-# A page as plain text, one line per paragraph, no bold or underline.
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
 list(JOIN text_options "|" render_options)
 # Each status an item, its number alone at the start of a line and its
@@ -111,36 +105,28 @@ foreach(program IN LISTS man_programs)
   # Once the whole tree is read, so that every link is known.
   set(${program}_SOURCE_LIST "${work_dir}/${program}.sources")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
-                            [[${program}]] [[${${program}_SOURCE_LIST}]])")
+    [[${program}]] [[${${program}_SOURCE_LIST}]])")
   if(PANDOC_COMMAND)
     # When the pages differ, build "man-pages" and commit the result.
-    add_test(NAME ${test}.fresh
-             COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-                     --output "${work_dir}/${program}.1" "${page}.md")
-    add_test(NAME ${test}.current
-             COMMAND "${CMAKE_COMMAND}" -E compare_files
-                     "${page}" "${work_dir}/${program}.1")
+    add_test(NAME ${test}.fresh COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
+      --output "${work_dir}/${program}.1" "${page}.md")
+    add_test(NAME ${test}.current COMMAND "${CMAKE_COMMAND}" -E compare_files
+      "${page}" "${work_dir}/${program}.1")
     set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
-                         FIXTURES_SETUP ${test}.fresh)
+      FIXTURES_SETUP ${test}.fresh LABELS "docs;${program}")
     set_tests_properties(${test}.current PROPERTIES
-                         FIXTURES_REQUIRED ${test}.fresh)
-    set_tests_properties(${test}.fresh ${test}.current
-                         PROPERTIES LABELS "docs;${program}")
+      FIXTURES_REQUIRED ${test}.fresh LABELS "docs;${program}")
   endif()
   if(GROFF_COMMAND)
-    add_test(NAME ${test}.lint
-             COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
-    add_test(NAME ${test}.messages
-             COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
-                     "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
-                     "-DRENDER=${GROFF_COMMAND}|${render_options}"
-                     -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    add_test(NAME ${test}.statuses
-             COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
-    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
-    set_tests_properties(${test}.statuses PROPERTIES
-                         PASS_REGULAR_EXPRESSION "${statuses}")
+    add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
+    add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
+      "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
+      "-DRENDER=${GROFF_COMMAND}|${render_options}"
+      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+    add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
     set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
                          PROPERTIES LABELS "docs;${program}")
+    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION .)
+    set_tests_properties(${test}.statuses PROPERTIES PASS_REGULAR_EXPRESSION "${statuses}")
   endif()
 endforeach()

@@ -2,19 +2,19 @@
 # "emulator": emulator.setup starts WINE_SERVER and runs EMULATOR_SETUP_ARGS
 # (wineboot --init) through the emulator; emulator.cleanup stops it.
 
-# add_emulated_test(<name> <command>...): add_test() needing the emulator's
-# setup, and labelled smoke when SMOKE_TESTS names it.
+# add_emulated_test(<name> <command>...): labelled smoke when SMOKE_TESTS
+# names it.
 function(add_emulated_test name)
   add_test(NAME "${name}" COMMAND ${ARGN})
-  if(EMULATOR_FIXTURE)
+  if(BUILD_TESTING AND WINE_SERVER)
     set_property(TEST "${name}" APPEND PROPERTY FIXTURES_REQUIRED emulator)
   endif()
   label_smoke_test("${name}")
 endfunction()
 
 # add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...]):
-# an emulated test of `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`
-# and, under an emulator, -DEMULATOR=<its words joined by |>.
+# `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`, under an emulator
+# with -DEMULATOR=<its words joined by |>.
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
   list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
@@ -27,14 +27,11 @@ function(add_script_test name script)
   set_property(TEST "${name}" APPEND PROPERTY LABELS ${arg_LABELS})
 endfunction()
 
-set(EMULATOR_FIXTURE "")
 if(BUILD_TESTING AND WINE_SERVER)
-  set(EMULATOR_FIXTURE emulator)
   list(JOIN WINE_SERVER "|" server)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
   list(JOIN EMULATOR_SETUP_ARGS "|" setup)
-  set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}"
-             "-DSETUP=${emulator}|${setup}")
+  set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}" "-DSETUP=${emulator}|${setup}")
   set(script "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
   add_test(NAME emulator.setup COMMAND ${server} -DACTION=start -P "${script}")
   add_test(NAME emulator.cleanup COMMAND ${server} -DACTION=stop -P "${script}")

@@ -1,4 +1,10 @@
-# Golden end-to-end cases, each a folder (scripts/RunGoldenCase.cmake).
+# Golden end-to-end cases, each a folder (scripts/RunGoldenCase.cmake), in
+# tests/<program> and, for what only this platform does, PLATFORM_ONLY/.
+set(tests "${PROJECT_SOURCE_DIR}/tests")
+set(PLATFORM_ONLY linux-only)
+if(WIN32)
+  set(PLATFORM_ONLY windows-only)
+endif()
 
 # Under an emulator a program start may be slow: 32-bit Wine under an old
 # qemu spends one to two minutes in each process, and pickfill's pause
@@ -16,8 +22,8 @@ set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
 
 # add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
 #   [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>] [LABELS <label>...]):
-# PROGRAM (built or installed) on one case; a Windows build expects CR LF
-# and, after a run ending with 0, WINDOWS_SUCCESS_SUFFIX's bytes.
+# a Windows build expects CR LF and, after a run ending with 0,
+# WINDOWS_SUCCESS_SUFFIX's bytes.
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")
@@ -36,7 +42,7 @@ function(add_golden_run test_name)
 endfunction()
 
 # add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>]):
-# <target>.golden.<case> for each case folder, labelled golden and <target>.
+# <target>.golden.<case> for each case folder.
 function(add_golden_cases target case_root)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "WINDOWS_SUCCESS_SUFFIX" "")
   file(GLOB cases LIST_DIRECTORIES true RELATIVE "${case_root}"

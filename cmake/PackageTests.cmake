@@ -3,18 +3,15 @@
 set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 
 # add_package_tests(<name> <KIND> [RUNS] [README] [PREFIX <folder>]
-#                   -D<option>=<value>...): package.<name>
-# (scripts/CheckPackage.cmake), the fixture of the tests of what it unpacked
-# into <folder>: with RUNS the worked examples (pickfill with no argument in
-# the example's folder, as a double click runs it on Windows), with README
-# package.<name>.readme: the README shows every text the programs print,
-# the input format and the example, and nothing of how to build.
+#   -D<option>=<value>...): package.<name> (scripts/CheckPackage.cmake), the
+# fixture of the tests of what it unpacked: RUNS, the worked examples
+# (pickfill in the example's folder, as a double click runs it); README,
+# the texts the README must and must not show.
 function(add_package_tests name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
-  add_test(NAME ${test}
-    COMMAND "${CMAKE_COMMAND}" "-DKIND=${kind}" "-DPREFIX=${arg_PREFIX}"
-      ${arg_UNPARSED_ARGUMENTS} "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+  add_test(NAME ${test} COMMAND "${CMAKE_COMMAND}" "-DKIND=${kind}"
+      "-DPREFIX=${arg_PREFIX}" ${arg_UNPARSED_ARGUMENTS} "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
       "-DWORK_DIR=${scratch}/${name}" "-DCPACK=${CMAKE_CPACK_COMMAND}"
       -P "${PROJECT_SCRIPT_DIR}/CheckPackage.cmake")
   set_tests_properties(${test} PROPERTIES LABELS package FIXTURES_SETUP ${test})
@@ -28,28 +25,26 @@ function(add_package_tests name kind)
     cmake_path(SET examples NORMALIZE "${root}/${EXAMPLE_INSTALL_DIR}")
     add_golden_run(${test}.pickfill.worked-example
       PROGRAM "${bin}pickfill${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${PROJECT_SOURCE_DIR}/tests/pickfill/worked-example"
+      CASE_DIR "${tests}/pickfill/worked-example"
       WORK_DIR "${scratch}/${name}.pickfill" RUN_DIR "${examples}"
       WINDOWS_SUCCESS_SUFFIX "${WINDOWS_PAUSE_OUTPUT}" LABELS package pickfill)
     add_golden_run(${test}.heapmenu.worked-run
       PROGRAM "${bin}heapmenu${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${PROJECT_SOURCE_DIR}/tests/heapmenu/worked-run"
+      CASE_DIR "${tests}/heapmenu/worked-run"
       WORK_DIR "${scratch}/${name}.heapmenu" LABELS package heapmenu)
     set_property(TEST ${test}.pickfill.worked-example ${test}.heapmenu.worked-run
-                 APPEND PROPERTY FIXTURES_REQUIRED ${test})
+      APPEND PROPERTY FIXTURES_REQUIRED ${test})
   endif()
   if(arg_README)
     get_filename_component(readme "${USER_README}" NAME)
     cmake_path(SET readme NORMALIZE "${root}/${DOC_INSTALL_DIR}/${readme}")
     file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
-    add_test(NAME ${test}.readme
-      COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
+    add_test(NAME ${test}.readme COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
         "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
         "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
         "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
         -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    set_tests_properties(${test}.readme PROPERTIES
-                         LABELS package FIXTURES_REQUIRED ${test})
+    set_tests_properties(${test}.readme PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
   endif()
 endfunction()
 
@@ -86,8 +81,7 @@ add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.t
 
 find_check_tool(DPKG_COMMAND dpkg PACKAGE dpkg
   UNCHECKED "the .deb's contents are not tested")
-# lintian and hardening-check on a native .deb only: a cross build's is
-# never shipped.
+# A cross build's .deb is never shipped.
 if(NOT CMAKE_CROSSCOMPILING)
   find_check_tool(LINTIAN_COMMAND lintian PACKAGE lintian
     UNCHECKED "the .deb is not checked by lintian")
@@ -102,7 +96,7 @@ endif()
 set(arch "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
 if(NOT arch)
   execute_process(COMMAND "${DPKG_COMMAND}" --print-architecture
-                  OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(deb "${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb")
 set(fields "Package=${PROJECT_NAME}|Version=${PROJECT_VERSION}|Architecture=${arch}|\
@@ -118,37 +112,33 @@ add_package_tests(deb DEB README PREFIX usr "-DPACKAGE_FILE=${deb}"
 
 # lintian-overrides names each tag that is wrong for this package, and why.
 if(LINTIAN_COMMAND)
-  add_test(NAME package.deb.lintian
-    COMMAND "${LINTIAN_COMMAND}" --fail-on error,warning --display-level ">=info"
-            "${scratch}/deb/packages/${deb}")
-  set_tests_properties(package.deb.lintian PROPERTIES
-                       LABELS package FIXTURES_REQUIRED package.deb)
+  add_test(NAME package.deb.lintian COMMAND "${LINTIAN_COMMAND}" --fail-on error,warning
+    --display-level ">=info" "${scratch}/deb/packages/${deb}")
+  set_tests_properties(package.deb.lintian PROPERTIES LABELS package FIXTURES_REQUIRED package.deb)
 endif()
 
 # Hardening.cmake's protections, read back. The probe, not the programs,
 # must show fortify (their only checked calls copy buffers of run-time size)
 # and stack clash (they allocate nothing of run-time size on the stack,
-# which passes as "unknown").
-# Control flow integrity on neither where the C library's start file lacks
-# the IBT and SHSTK marking (Debian 12's): the linker marks a program only
-# when all of it is marked.
+# which passes as "unknown"). Control flow integrity on neither where the C
+# library's start file lacks the IBT and SHSTK marking (Debian 12's): the
+# linker marks a program only when all of it is marked.
 if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
-  add_executable(hardening_probe "${PROJECT_SOURCE_DIR}/tests/tools/hardening_probe.cpp")
+  add_executable(hardening_probe "${tests}/tools/hardening_probe.cpp")
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=Scrt1.o
-                  OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE)
+    OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND "${CMAKE_READELF}" -n "${start_file}"
-                  OUTPUT_VARIABLE start_notes COMMAND_ERROR_IS_FATAL ANY)
+    OUTPUT_VARIABLE start_notes COMMAND_ERROR_IS_FATAL ANY)
   set(unmarked "")
   if(NOT start_notes MATCHES "x86 feature: IBT, SHSTK")
     set(unmarked --nocfprotection)
   endif()
   add_test(NAME package.deb.hardening COMMAND "${HARDENING_CHECK_COMMAND}"
-           --nofortify ${unmarked} "${scratch}/deb/root/usr/bin/pickfill"
-           "${scratch}/deb/root/usr/bin/heapmenu")
+    --nofortify ${unmarked} "${scratch}/deb/root/usr/bin/pickfill"
+    "${scratch}/deb/root/usr/bin/heapmenu")
   add_test(NAME package.deb.hardening.probe COMMAND "${HARDENING_CHECK_COMMAND}"
-           ${unmarked} "$<TARGET_FILE:hardening_probe>")
-  set_tests_properties(package.deb.hardening PROPERTIES
-                       LABELS package FIXTURES_REQUIRED package.deb)
-  set_tests_properties(package.deb.hardening.probe PROPERTIES
-                       LABELS package FAIL_REGULAR_EXPRESSION "unknown")
+    ${unmarked} "$<TARGET_FILE:hardening_probe>")
+  set_tests_properties(package.deb.hardening PROPERTIES FIXTURES_REQUIRED package.deb)
+  set_tests_properties(package.deb.hardening.probe PROPERTIES FAIL_REGULAR_EXPRESSION unknown)
+  set_tests_properties(package.deb.hardening package.deb.hardening.probe PROPERTIES LABELS package)
 endif()

@@ -1,18 +1,16 @@
 # What is installed and packaged (`cpack --preset <preset>`): on Linux in the
 # GNU layout, as a .tar.gz and a .deb; on Windows one flat folder, as its ZIP
-# unpacks, so that a double click on pickfill.exe shows the example. Anyone
-# rebuilds each package byte for byte: cpack/ProjectConfig.cmake sets the
-# source date, cpack/CanonicalPackages.cmake rewrites it with the tools found
-# here, then CPack writes its .sha256. Last, the source archive.
+# unpacks, so that a double click on pickfill.exe shows the example. Each
+# package is rebuilt byte for byte (cpack/). Last, the source archive.
 
 include(GNUInstallDirs)
-set(PROGRAM_INSTALL_DIR .)
-set(DOC_INSTALL_DIR .)
-set(EXAMPLE_INSTALL_DIR .)
-if(NOT WIN32)
-  set(PROGRAM_INSTALL_DIR "${CMAKE_INSTALL_BINDIR}")
-  set(DOC_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}")
-  set(EXAMPLE_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}/examples")
+set(PROGRAM_INSTALL_DIR "${CMAKE_INSTALL_BINDIR}")
+set(DOC_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}")
+set(EXAMPLE_INSTALL_DIR "${CMAKE_INSTALL_DOCDIR}/examples")
+if(WIN32)
+  foreach(kind PROGRAM DOC EXAMPLE)
+    set(${kind}_INSTALL_DIR .)
+  endforeach()
 endif()
 install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
 install(FILES examples/3.txt DESTINATION "${EXAMPLE_INSTALL_DIR}")
@@ -59,8 +57,7 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # Depends from dpkg-shlibdeps; the cross build (linux-x86) links its
-  # programs statically, for i386, and needs nothing.
+  # The cross build (linux-x86) links statically and needs nothing.
   if(CMAKE_CROSSCOMPILING)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
   else()
@@ -79,10 +76,9 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
   if(GIT_COMMAND)
     set(SOURCE_ARCHIVE "${PROJECT_BINARY_DIR}/${SOURCE_ARCHIVE_PREFIX}.tar.gz")
     add_custom_target(source-archive
-      COMMAND "${CMAKE_COMMAND}" "-DGIT=${GIT_COMMAND}"
-              "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DOUTPUT=${SOURCE_ARCHIVE}"
-              "-DPREFIX=${SOURCE_ARCHIVE_PREFIX}"
-              -P "${PROJECT_SCRIPT_DIR}/SourceArchive.cmake"
+      COMMAND "${CMAKE_COMMAND}" "-DGIT=${GIT_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "-DOUTPUT=${SOURCE_ARCHIVE}" "-DPREFIX=${SOURCE_ARCHIVE_PREFIX}"
+        -P "${PROJECT_SCRIPT_DIR}/SourceArchive.cmake"
       COMMENT "Writing the source archive of the last commit" VERBATIM)
   endif()
 endif()

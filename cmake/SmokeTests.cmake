@@ -1,28 +1,20 @@
-# The Windows builds' "smoke" label (ctest -L smoke), a short first check
+# The Windows builds' "smoke" label, a short first check
 # where every Wine start is slow: the unit tests and the golden cases of
-# what only the Windows programs do (CR LF, a byte-order mark, the pause,
-# the 32-bit limits, a name outside the code page, /?, a failed write).
-# add_emulated_test() labels the tests named here; a name that labelled no
-# test (a renamed case) fails the configuration.
+# what only the Windows programs do. add_emulated_test() labels the tests
+# named here; a name that labelled no test (a renamed case) is an error.
 
 set(SMOKE_TESTS "")
 if(BUILD_TESTING AND WIN32)
-  set(SMOKE_TESTS
-      platform_test
-      pickfill_test
-      heapmenu_test
-      pickfill.golden.worked-example
-      pickfill.golden.crlf-worked-example
-      pickfill.golden.bom-crlf-worked-example
-      pickfill.golden.missing-file
-      pickfill.golden.count-too-large-for-memory
-      pickfill.golden.argument-non-ascii-path
-      pickfill.golden.slash-question-help
-      pickfill.golden.report-to-full-disk
-      heapmenu.golden.worked-run
-      heapmenu.golden.worked-run-to-full-disk
-      heapmenu.golden.worked-run-full-queue
-      heapmenu.golden.extremes-of-32-bits)
+  set(SMOKE_TESTS platform_test pickfill_test heapmenu_test)
+  foreach(case worked-example crlf-worked-example bom-crlf-worked-example
+          missing-file count-too-large-for-memory argument-non-ascii-path
+          slash-question-help report-to-full-disk)
+    list(APPEND SMOKE_TESTS pickfill.golden.${case})
+  endforeach()
+  foreach(case worked-run worked-run-to-full-disk worked-run-full-queue
+          extremes-of-32-bits)
+    list(APPEND SMOKE_TESTS heapmenu.golden.${case})
+  endforeach()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)  # as tests/32-bit is added
     list(APPEND SMOKE_TESTS heapmenu.golden.size-above-32-bit-largest)
   endif()
