@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # Checks that anyone who builds this commit gets the same bytes: a fresh
-# clone builds the programs and packages of the presets below (without
-# tests and benchmarks, which leave them as they are) and the release folder
-# (`.ci/release.sh --from-builds`) under umask 077, another time zone,
-# locale and folder length; every delivered file (common.sh's compare) must
-# equal a first clone's, built under umask 022, TZ=UTC0 and LC_ALL=C, or
-# with no uncommitted changes, --compare-with's build root and
-# --compare-dist's release folder (CI's build/ and dist/).
+# clone's programs, packages and release folder, built without tests under
+# umask 077, another time zone, locale and folder length, must equal a
+# first clone's (umask 022, TZ=UTC0, LC_ALL=C), or those of --compare-with's
+# build root and --compare-dist's release folder (CI's build/ and dist/).
 #
 #   bash .ci/check-reproducible.sh [--compare-with <build root>]
 #                                  [--compare-dist <folder>] [--keep]

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release of the checked-out commit in dist/: the packages of the
-# workflows package, windows-x86 and windows-x64 (each made from a fresh
-# cache after its whole suite passed), the source archive after
-# .ci/check-source-archive.sh passed, and SHA256SUMS over them all.
-# --from-builds takes the packages that the build folders hold instead, as
-# CI does after testing them.
+# workflows package, windows-x86 and windows-x64 (each from a fresh cache
+# after its whole suite passed), the checked source archive, and SHA256SUMS
+# over them all; --from-builds takes the build folders' tested packages.
 #
 #   bash .ci/release.sh [--from-builds]
 set -euo pipefail

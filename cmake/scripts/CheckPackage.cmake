@@ -1,12 +1,11 @@
 # package.<install|tgz|deb|zip> (PackageTests.cmake): installs BUILD_DIR,
 # or makes and unpacks its CPack package of KIND (TGZ, DEB, ZIP), into the
-# empty WORK_DIR/root, and checks that it holds exactly the EXPECTED files
-# (under PREFIX) and no empty folder; programs (in a bin folder) are
-# -rwxr-xr-x, other files -rw-r--r--, as installed or as a .tar.gz or .deb
-# lists them, members in name order, owned by root/root; CPack made
+# empty WORK_DIR/root, and checks: exactly the EXPECTED files (under
+# PREFIX), no empty folder; programs (in bin) -rwxr-xr-x, other files
+# -rw-r--r--, members in name order, owned by root/root; CPack made
 # PACKAGE_FILE and its .sha256 alone; each CRLF_COPY <file>=<original> is
-# <original> with CR LF ends; each DEB_FIELDS <Field>=<regex> matches that
-# field of the .deb. Lists are joined by |.
+# <original> with CR LF ends; each DEB_FIELDS <Field>=<regex> matches.
+# Lists are joined by |.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 foreach(list EXPECTED CRLF_COPY DEB_FIELDS)

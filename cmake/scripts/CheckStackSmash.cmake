@@ -2,11 +2,7 @@
 # bytes into its 16-byte buffer, and after 64 end at once, printing nothing,
 # with STATUS_STACK_BUFFER_OVERRUN (0xC0000409; Wine hands on its low byte),
 # not return into the overwritten address.
-#
-#   cmake -DPROGRAM=<exe> [-DEMULATOR=<cmd|arg|...>] -DTIMEOUT=<s>
-#         -P CheckStackSmash.cmake
 
-cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM TIMEOUT)
 program_command(command)

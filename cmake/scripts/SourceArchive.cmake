@@ -1,10 +1,8 @@
 # Writes the source archive of a commit (HEAD unless COMMIT is given): its
-# tracked files under <PREFIX>/ as a .tar.gz that depends on nothing but the
-# commit. git archive gives every member the commit's time and owner root
-# and writes that time into cmake/source-date (SourceDate.cmake); the
-# settings that would change the bytes are fixed here; gzip -n leaves name
-# and time out of its header. Beside it, source-archive.sha256 names it as
-# CPack's <package>.sha256 name the packages (the release reads them all).
+# tracked files under <PREFIX>/ as a .tar.gz that depends on the commit
+# alone (git archive's times and owner, the settings that would change the
+# bytes fixed here, gzip -n), and beside it source-archive.sha256, as CPack
+# writes one beside each package.
 #
 #   cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DOUTPUT=<file.tar.gz>
 #         -DPREFIX=<top folder> [-DCOMMIT=<commit>] -P SourceArchive.cmake
