@@ -58,8 +58,12 @@ delivered() {
       find . -type f -printf '%P\n'
     else
       find pickfill heapmenu -maxdepth 1 -type f -regex '.*/\(pickfill\|heapmenu\)\(\.exe\)?'
+      # The source archive, which a build of it cannot make, counts in dist/.
+      local own=source-archive.sha256
+      [[ ! -f $own ]] || own=$(cut -d' ' -f3- "$own")
       find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.tar.gz' \
-        -o -name '*.zip' -o -name '*.sha256' \) -printf '%P\n'
+        -o -name '*.zip' -o -name '*.sha256' \) ! -name source-archive.sha256 \
+        ! -name "$own" -printf '%P\n'
     fi
   ) | LC_ALL=C sort
 }
