@@ -156,10 +156,10 @@ for ((b = 0; b < 256; b++)); do
   printf '%b' "$typed" >"$dir/stdin"
 done
 
-# Twice as many jobs as processors (a Wine run waits on its server); the
+# A job for each processor (twice as many only cost more CPU time); the
 # emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
-jobs=$(($(nproc) * 2))
+jobs=$(nproc)
 echo "compare-builds: $n inputs through ${builds[*]}, $jobs jobs at a time"
 for build in windows-x86 windows-x64 linux-x86 default; do
   mkdir -p "$WORK/out/$build"

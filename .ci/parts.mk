@@ -3,8 +3,10 @@
 # only those that need it (-k).
 SHELL := /bin/bash
 .SHELLFLAGS := -euo pipefail -c
-# $(call part,<commands>): the target's commands, timed.
-part = @source .ci/common.sh; start=$$SECONDS; echo "== $@"; $(1); took $@ $$start
+# $(call part,<commands>): the target's commands, timed; the builds' own
+# make runs as if started alone.
+part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
+  echo "== $@"; $(1); took $@ $$start
 
 # The longest chain first: the installs, the 32-bit Windows build, the
 # comparison.
