@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the builds below give the native build's output, errors and
-# status (CR LF folded into LF, a Windows pickfill's pause cut) on every fuzz
+# status (CR LF folded into LF, the Windows pause left out) on every fuzz
 # corpus input, every golden case (tests/32-bit differs by design) and each
 # byte in every place. Build pickfill and heapmenu in each first. A
 # differing run runs once more, alone (Wine has been seen to end a run with
@@ -14,11 +14,12 @@ builds=(default linux-x86 windows-x86 windows-x64)
 check_start=$SECONDS
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/compare-builds.XXXXXX")
 export WORK
-keep="" servers=()
+keep="" servers=() wines=()
 finish() {
-  local server
-  for server in "${servers[@]}"; do
-    cmake "-DWINESERVER=$server" -DACTION=stop -P cmake/scripts/WineServer.cmake
+  local k
+  for k in "${!servers[@]}"; do
+    comspec "${wines[k]}" delete || true
+    cmake "-DWINESERVER=${servers[k]}" -DACTION=stop -P cmake/scripts/WineServer.cmake
   done
   if [[ -n $keep ]]; then echo "compare-builds: the runs are kept in $WORK"
   else rm -rf "$WORK"; fi
@@ -28,10 +29,9 @@ trap finish EXIT
 # run_cases (<build> <case folder> <output prefix>)...: into <prefix>.out,
 # .err and .status, normalised.
 run_cases() {
-  local program command args status pause size
+  local program command args status
   while (($#)); do
     read -r program <"$2/program"
-    pause=$WORK/$1.pause
     mapfile -d '' command <"$WORK/$1.$program"
     args=()
     [[ ! -f $2/args ]] || mapfile -t args <"$2/args"
@@ -39,12 +39,7 @@ run_cases() {
     (cd "$2/input" && exec "${command[@]}" "${args[@]}" \
        <"$2/stdin" >"$3.out" 2>"$3.err") || status=$?
     echo "$status" >"$3.status"
-    sed -z -i 's/\r\n/\n/g' "$3.out" "$3.err"
-    if [[ -f $pause && $program == pickfill && $status == 0 ]]; then
-      size=$(($(stat -c %s "$3.out") - $(stat -c %s "$pause")))
-      ((size < 0)) || ! cmp -s -i "$size:0" "$3.out" "$pause" ||
-        truncate -s "$size" "$3.out"
-    fi
+    [[ $1 != windows-* ]] || sed -z -i 's/\r\n/\n/g' "$3.out" "$3.err"
     shift 3
   done
 }
@@ -53,33 +48,35 @@ export -f run_cases
 cache() {  # <build> <variable>: its value in the build's cache
   sed -n "s/^$2:[A-Z]*=//p" "build/$1/CMakeCache.txt"
 }
-# $WORK/<build>.<program>: its command, NUL-separated; Wine without cmd.exe,
-# so that pickfill's pause starts no second Wine process (the golden cases
-# check the pause).
+# comspec <emulator> add /d <program> | <emulator> delete: the Wine
+# prefix's ComSpec, so that pickfill's pause (the golden cases check it)
+# fails at once rather than start a second Wine process, as costly as the
+# run; finish deletes it.
+comspec() {
+  local words
+  IFS=';' read -ra words <<<"$1"
+  "${words[@]}" reg "$2" 'HKCU\Environment' /v ComSpec /f "${@:3}" >/dev/null
+}
+# $WORK/<build>.<program>: its command, NUL-separated.
 for build in "${builds[@]}"; do
   [[ -f build/$build/CMakeCache.txt ]] ||
     { echo "compare-builds: configure and build ${builds[*]} first" >&2; exit 2; }
   emulator=$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)
   IFS=';' read -ra words <<<"$emulator"
-  for k in "${!words[@]}"; do
-    [[ ${words[k]} != WINEDLLOVERRIDES=* ]] || words[k]+=";cmd.exe=d"
-  done
   for program in pickfill heapmenu; do
     file=$PWD/build/$build/$program/$program
-    if [[ ! -f $file ]]; then
-      file+=.exe
-      cp "$(cache "$build" WINDOWS_PAUSE_OUTPUT)" "$WORK/$build.pause"
-    fi
+    [[ -f $file ]] || file+=.exe
     [[ -x $file ]] || { echo "compare-builds: build $file first" >&2; exit 2; }
     printf '%s\0' timeout "$(cache "$build" GOLDEN_CASE_TIMEOUT)" \
       "${words[@]}" "$file" >"$WORK/$build.$program"
   done
   server=$(cache "$build" WINE_SERVER)
   if [[ -n $server ]]; then
-    servers+=("${server//;/|}")
+    servers+=("${server//;/|}") wines+=("$emulator")
     setup="$emulator;$(cache "$build" EMULATOR_SETUP_ARGS)"
     cmake "-DWINESERVER=${server//;/|}" "-DSETUP=${setup//;/|}" \
       -DACTION=start -P cmake/scripts/WineServer.cmake
+    comspec "$emulator" add /d 'C:\no-such-program.exe'
   fi
 done
 
@@ -159,10 +156,10 @@ for ((b = 0; b < 256; b++)); do
   printf '%b' "$typed" >"$dir/stdin"
 done
 
-# Twice as many jobs as processors (a Wine run waits on its server); the
+# A job for each processor (twice as many only cost more CPU time); the
 # emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
-jobs=$(($(nproc) * 2))
+jobs=$(nproc)
 echo "compare-builds: $n inputs through ${builds[*]}, $jobs jobs at a time"
 for build in windows-x86 windows-x64 linux-x86 default; do
   mkdir -p "$WORK/out/$build"

@@ -2,12 +2,15 @@
 # Checks that no input crashes the programs, hangs them or touches memory it
 # should not: the workflows asan, fuzz (then the three libFuzzer targets
 # side by side for FUZZ_SECONDS, default 40, each; findings stay in
-# build/fuzz) and valgrind. Fails after the step that failed.
+# build/fuzz) and valgrind, or those named. Fails after the step that failed.
+#
+#   bash .ci/sanitize-and-fuzz.sh [asan|fuzz|valgrind]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
 
-for preset in asan fuzz valgrind; do
+(($#)) || set -- asan fuzz valgrind
+for preset; do
   start=$SECONDS
   echo "== $preset"
   cmake --workflow --preset "$preset"

@@ -6,6 +6,9 @@ function(add_unit_tests target program)
   if(NOT arg_LABEL)
     set(arg_LABEL unit)
   endif()
+  # The code under test keeps the build's optimisation; -O3 on the tests'
+  # own code only doubled their compile time.
+  target_compile_options("${target}" PRIVATE $<$<CONFIG:Release>:-O1>)
   if(CMAKE_CROSSCOMPILING)
     add_emulated_test("${target}" "${target}")
     set_property(TEST "${target}" APPEND PROPERTY LABELS ${arg_LABEL} ${program})

@@ -6,4 +6,10 @@ set(WINDOWS_PE_FORMAT pei-i386)      # objdump's name of the format
 set(WINDOWS_SYMBOL_PREFIX _)         # before every C name
 set(WINDOWS_ZIP_SUFFIX win32)        # the ZIP's name ends -win32.zip
 set(WINE_LOADER wine)
+# Where the kernel hands 32-bit programs to qemu (.ci/emulate-i386.sh), each
+# exec starts the emulator anew: the loader's re-exec through its preloader,
+# whose address-space reservations qemu makes moot, costs a third of a run.
+if(EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+  set(WINE_LOADER_ENV WINELOADERNOEXEC=1)
+endif()
 include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")

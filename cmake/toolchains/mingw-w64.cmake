@@ -1,7 +1,7 @@
 # Shared part of the MinGW-w64 cross builds for Windows consoles, with
 # Debian's compilers (the posix thread model). The including toolchain file
 # sets MINGW_TRIPLET, CMAKE_SYSTEM_PROCESSOR, the WINDOWS_* facts of its
-# architecture and WINE_LOADER first.
+# architecture, WINE_LOADER and WINE_LOADER_ENV (if any) first.
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER "${MINGW_TRIPLET}-gcc-posix")
@@ -15,7 +15,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 set(wine_env /usr/bin/env LC_ALL=C.UTF-8
     "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_env} WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml= "/usr/lib/wine/${WINE_LOADER}"
+    WINEDLLOVERRIDES=mscoree,mshtml= ${WINE_LOADER_ENV} "/usr/lib/wine/${WINE_LOADER}"
     CACHE STRING "Runs a Windows program of this build.")
 set(EMULATOR_SETUP_ARGS wineboot --init CACHE STRING
     "Arguments given to the cross-compiling emulator once, before any test.")

@@ -1,0 +1,46 @@
+# CI's parts, each after those it needs: .ci/run makes them one per
+# processor (each builds and tests two jobs at a time; more parts at once
+# only cost more CPU time), each one's output shown whole when it ends; a
+# failed part stops only those that need it (-k).
+SHELL := /bin/bash
+.SHELLFLAGS := -euo pipefail -c
+# $(call part,<commands>): the target's commands, timed; the builds' own
+# make runs as if started alone.
+part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
+  echo "== $@"; $(1); took $@ $$start
+
+# The longest chain first: the installs, the 32-bit Windows build, the
+# comparison.
+all: windows-x86 native asan windows-x64 linux-x86 fuzz valgrind \
+     compare-builds source-archive reproducible
+.PHONY: all cross native asan fuzz valgrind linux-x86 windows-x86 \
+        windows-x64 release compare-builds source-archive reproducible
+
+# The cross compilers and Wine; then 32-bit code, 32-bit Wine's included,
+# through qemu where this machine cannot run it. Mostly apt's downloads:
+# the native parts run meanwhile.
+cross:
+	$(call part,install_missing g++-i686-linux-gnu g++-mingw-w64-i686-posix \
+	  g++-mingw-w64-x86-64-posix wine wine64 wine32:i386; bash .ci/emulate-i386.sh)
+
+# The README's test command (which checks the packages in scratch folders),
+# then the packages delivered.
+native:
+	$(call part,cmake --workflow --preset test; cpack --preset default)
+asan fuzz:
+	$(call part,bash .ci/sanitize-and-fuzz.sh $@)
+valgrind: native
+	$(call part,ctest --preset valgrind)
+linux-x86 windows-x86 windows-x64: cross
+	$(call part,cmake --workflow --preset $@)
+
+# From the packages tested above and this commit's source archive.
+release: native windows-x86 windows-x64
+	$(call part,bash .ci/release.sh --from-builds)
+compare-builds: native linux-x86 windows-x86 windows-x64
+	$(call part,bash .ci/compare-builds.sh)
+source-archive: release
+	$(call part,bash .ci/check-source-archive.sh \
+	  "$$(find dist -name '*.tar.gz' ! -name '*-Linux.tar.gz')" --compare-with build/default)
+reproducible: release
+	$(call part,bash .ci/check-reproducible.sh --compare-with build --compare-dist dist)
