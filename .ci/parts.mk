@@ -1,7 +1,6 @@
 # CI's parts, each after those it needs: .ci/run makes them one per
-# processor (each builds and tests two jobs at a time; more parts at once
-# only cost more CPU time), each one's output shown whole when it ends; a
-# failed part stops only those that need it (-k).
+# processor (more at once only cost more CPU time), each one's output shown
+# whole when it ends; a failed part stops only those that need it (-k).
 SHELL := /bin/bash
 .SHELLFLAGS := -euo pipefail -c
 # $(call part,<commands>): the target's commands, timed; the builds' own
@@ -9,16 +8,18 @@ SHELL := /bin/bash
 part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
   echo "== $@"; $(1); took $@ $$start
 
-# The longest chain first: the installs, the 32-bit Windows build, the
-# comparison.
-all: windows-x86 native asan windows-x64 linux-x86 fuzz valgrind \
-     compare-builds source-archive reproducible
+# The end of the longest chain (the installs, the 32-bit Windows build)
+# first. Nothing needs fuzzing and valgrind: they wait for the
+# comparison's builds, then fill the gaps beside it.
+all: compare-builds windows-x86 native asan windows-x64 linux-x86 \
+     source-archive reproducible fuzz valgrind
+fuzz valgrind: | windows-x64 linux-x86
 .PHONY: all cross native asan fuzz valgrind linux-x86 windows-x86 \
         windows-x64 release compare-builds source-archive reproducible
 
-# The cross compilers and Wine; then 32-bit code, 32-bit Wine's included,
-# through qemu where this machine cannot run it. Mostly apt's downloads:
-# the native parts run meanwhile.
+# The cross compilers and Wine, then qemu for 32-bit code (32-bit Wine's
+# too) where this machine cannot run it. Mostly apt's downloads: the
+# native parts run meanwhile.
 cross:
 	$(call part,install_missing g++-i686-linux-gnu g++-mingw-w64-i686-posix \
 	  g++-mingw-w64-x86-64-posix wine wine64 wine32:i386; bash .ci/emulate-i386.sh)
