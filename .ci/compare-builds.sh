@@ -29,7 +29,7 @@ trap finish EXIT
 # run_cases (<build> <case folder> <output prefix>)...: into <prefix>.out,
 # .err and .status, normalised.
 run_cases() {
-  local program command args status
+  local program command args status crlf=()
   while (($#)); do
     read -r program <"$2/program"
     mapfile -d '' command <"$WORK/$1.$program"
@@ -39,9 +39,10 @@ run_cases() {
     (cd "$2/input" && exec "${command[@]}" "${args[@]}" \
        <"$2/stdin" >"$3.out" 2>"$3.err") || status=$?
     echo "$status" >"$3.status"
-    [[ $1 != windows-* ]] || sed -z -i 's/\r\n/\n/g' "$3.out" "$3.err"
+    [[ $1 != windows-* ]] || crlf+=("$3.out" "$3.err")
     shift 3
   done
+  ((!${#crlf[@]})) || sed -z -i 's/\r\n/\n/g' "${crlf[@]}"
 }
 export -f run_cases
 
