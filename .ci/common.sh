@@ -15,7 +15,7 @@ install_missing() {
   ((${#missing[@]})) || return 0
   echo "Installing: ${missing[*]}"
   [[ -n ${APT_UPDATED:-} ]] || { apt-get update -qq; export APT_UPDATED=1; }
-  # A machine stopped mid-install is thrown away: no sync per file.
+  # CI's machine is thrown away: no sync per file.
   apt-get install -y -qq --no-install-recommends \
     -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"
 }

@@ -87,7 +87,7 @@ done
 declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
 too_large_for_32_bits() {  # <program> <file>
   local text digits
-  text=$(head -c 4096 "$2" | tr '\0' '\1')
+  IFS= read -r -d '' -n 4096 text <"$2" || true  # a NUL ends it
   [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
   [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || return 1
   digits=${BASH_REMATCH[1]}

@@ -8,8 +8,8 @@ SHELL := /bin/bash
 part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
   echo "== $@"; $(1); took $@ $$start
 
-# The longest chain's end first. Fuzzing needs only the image's tools: it
-# runs beside the first install; valgrind waits for the comparison's builds.
+# The longest chain's end first. Fuzzing needs only the image: it runs
+# beside the first install; valgrind waits for the comparison's builds.
 all: compare-builds windows-x86 native asan windows-x64 linux-x86 \
      source-archive reproducible fuzz valgrind
 valgrind: | windows-x64 linux-x86
