@@ -17,8 +17,7 @@ valgrind: | windows-x64 linux-x86
         windows-x64 release compare-builds source-archive reproducible
 
 # The other configures' tools (`file`: CPack's .deb; which check needs
-# which: a build's check-tools.txt); then the cross compilers, Wine, qemu
-# where this machine cannot run 32-bit code: mostly downloads.
+# which: a build's check-tools.txt), then the cross tools: mostly downloads.
 tools:
 	$(call part,install_missing g++ file libgtest-dev libbenchmark-dev pandoc \
 	  groff-base lintian devscripts shellcheck valgrind zip)
