@@ -2,8 +2,8 @@
 # Checks that anyone who builds this commit gets the same bytes: a fresh
 # clone's programs, packages and release folder, built without tests under
 # umask 077, another time zone, locale and folder length, must equal a
-# first clone's (umask 022, TZ=UTC0, LC_ALL=C), or those of --compare-with's
-# build root and --compare-dist's release folder (CI's build/ and dist/).
+# first clone's, or those of --compare-with's build root and
+# --compare-dist's release folder (CI's build/ and dist/).
 #
 #   bash .ci/check-reproducible.sh [--compare-with <build root>]
 #                                  [--compare-dist <folder>] [--keep]

@@ -15,7 +15,9 @@ install_missing() {
   ((${#missing[@]})) || return 0
   echo "Installing: ${missing[*]}"
   [[ -n ${APT_UPDATED:-} ]] || { apt-get update -qq; export APT_UPDATED=1; }
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # CI's machine is thrown away: no sync per file.
+  apt-get install -y -qq --no-install-recommends \
+    -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"
 }
 
 took() {  # <part> <its start, in SECONDS>

@@ -29,7 +29,7 @@ trap finish EXIT
 # run_cases (<build> <case folder> <output prefix>)...: into <prefix>.out,
 # .err and .status, normalised.
 run_cases() {
-  local program command args status
+  local program command args status crlf=()
   while (($#)); do
     read -r program <"$2/program"
     mapfile -d '' command <"$WORK/$1.$program"
@@ -39,9 +39,10 @@ run_cases() {
     (cd "$2/input" && exec "${command[@]}" "${args[@]}" \
        <"$2/stdin" >"$3.out" 2>"$3.err") || status=$?
     echo "$status" >"$3.status"
-    [[ $1 != windows-* ]] || sed -z -i 's/\r\n/\n/g' "$3.out" "$3.err"
+    [[ $1 != windows-* ]] || crlf+=("$3.out" "$3.err")
     shift 3
   done
+  ((!${#crlf[@]})) || sed -z -i 's/\r\n/\n/g' "${crlf[@]}"
 }
 export -f run_cases
 
@@ -86,7 +87,7 @@ done
 declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
 too_large_for_32_bits() {  # <program> <file>
   local text digits
-  text=$(head -c 4096 "$2" | tr '\0' '\1')
+  IFS= read -r -d '' -n 4096 text <"$2" || true  # a NUL ends it
   [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
   [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || return 1
   digits=${BASH_REMATCH[1]}

@@ -8,26 +8,29 @@ SHELL := /bin/bash
 part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
   echo "== $@"; $(1); took $@ $$start
 
-# The end of the longest chain (the installs, the 32-bit Windows build)
-# first. Nothing needs fuzzing and valgrind: they wait for the
-# comparison's builds, then fill the gaps beside it.
+# The longest chain's end first. Fuzzing needs only the image: it runs
+# beside the first install; valgrind waits for the comparison's builds.
 all: compare-builds windows-x86 native asan windows-x64 linux-x86 \
      source-archive reproducible fuzz valgrind
-fuzz valgrind: | windows-x64 linux-x86
-.PHONY: all cross native asan fuzz valgrind linux-x86 windows-x86 \
+valgrind: | windows-x64 linux-x86
+.PHONY: all tools cross native asan fuzz valgrind linux-x86 windows-x86 \
         windows-x64 release compare-builds source-archive reproducible
 
-# The cross compilers and Wine, then qemu for 32-bit code (32-bit Wine's
-# too) where this machine cannot run it. Mostly apt's downloads: the
-# native parts run meanwhile.
-cross:
-	$(call part,install_missing g++-i686-linux-gnu g++-mingw-w64-i686-posix \
-	  g++-mingw-w64-x86-64-posix wine wine64 wine32:i386; bash .ci/emulate-i386.sh)
+# The other configures' tools (`file`: CPack's .deb; which check needs
+# which: a build's check-tools.txt), then the cross tools: mostly downloads.
+tools:
+	$(call part,install_missing g++ file libgtest-dev libbenchmark-dev pandoc \
+	  groff-base lintian devscripts shellcheck valgrind zip)
+cross: tools
+	$(call part,dpkg --add-architecture i386; install_missing g++-i686-linux-gnu \
+	  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386; \
+	  bash .ci/emulate-i386.sh)
 
 # The README's test command (which checks the packages in scratch folders),
 # then the packages delivered.
-native:
+native: tools
 	$(call part,cmake --workflow --preset test; cpack --preset default)
+asan: tools
 asan fuzz:
 	$(call part,bash .ci/sanitize-and-fuzz.sh $@)
 valgrind: native
@@ -38,7 +41,7 @@ linux-x86 windows-x86 windows-x64: cross
 # From the packages tested above and this commit's source archive.
 release: native windows-x86 windows-x64
 	$(call part,bash .ci/release.sh --from-builds)
-compare-builds: native linux-x86 windows-x86 windows-x64
+compare-builds: windows-x86 windows-x64 linux-x86 native
 	$(call part,bash .ci/compare-builds.sh)
 source-archive: release
 	$(call part,bash .ci/check-source-archive.sh \

@@ -11,6 +11,7 @@ if(BUILD_TESTING)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory("${GOOGLETEST_SOURCE_DIR}"
                      "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+    target_compile_options(gtest PRIVATE $<$<CONFIG:Release>:-O1>)  # as the tests'
     if(NOT TARGET GTest::gtest_main)
       add_library(GTest::gtest_main ALIAS gtest_main)
     endif()
