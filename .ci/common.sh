@@ -4,6 +4,12 @@
 
 export DEBIAN_FRONTEND=noninteractive
 
+# The builds, each a preset of CMakePresets.json: the four that must print
+# the same (the comparison), and those that ship packages (the release and
+# the rebuild checks).
+COMPARED_BUILDS=(default linux-x86 windows-x86 windows-x64)
+PACKAGED_BUILDS=(default windows-x86 windows-x64)
+
 # install_missing <package>...: the one `apt-get update` is remembered in
 # the environment, for scripts started from this one.
 install_missing() {
