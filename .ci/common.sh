@@ -7,20 +7,28 @@ export DEBIAN_FRONTEND=noninteractive
 # The builds, each a preset of CMakePresets.json: the four that must print
 # the same (the comparison), and those that ship packages (the release and
 # the rebuild checks).
+# shellcheck disable=SC2034 # read by the scripts that source this one
 COMPARED_BUILDS=(default linux-x86 windows-x86 windows-x64)
+# shellcheck disable=SC2034
 PACKAGED_BUILDS=(default windows-x86 windows-x64)
 
-# install_missing <package>...: the one `apt-get update` is remembered in
-# the environment, for scripts started from this one.
+# install_missing <package>...: the architectures apt last read the lists
+# for are remembered in the environment, for scripts started from this one:
+# after `dpkg --add-architecture`, apt knows none of the new architecture's
+# packages (wine32:i386) until it updates again.
 install_missing() {
-  local missing=() package
+  local missing=() package architectures
   for package; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
       grep -q "install ok installed" || missing+=("$package")
   done
   ((${#missing[@]})) || return 0
   echo "Installing: ${missing[*]}"
-  [[ -n ${APT_UPDATED:-} ]] || { apt-get update -qq; export APT_UPDATED=1; }
+  architectures="$(dpkg --print-architecture) $(dpkg --print-foreign-architectures)"
+  if [[ ${APT_UPDATED_FOR:-} != "$architectures" ]]; then
+    apt-get update -qq
+    export APT_UPDATED_FOR=$architectures
+  fi
   # CI's machine is thrown away: no sync per file.
   apt-get install -y -qq --no-install-recommends \
     -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"

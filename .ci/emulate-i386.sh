@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes this machine run 32-bit x86 programs, and so 32-bit Wine: where the
-# kernel refuses them, binfmt_misc hands them to qemu-i386-static. Needs
-# root; fails when 32-bit code still cannot run.
+# kernel refuses them, binfmt_misc hands them to qemu-i386-static, registered
+# with binfmt-support's update-binfmts (which also enables it at each boot).
+# Debian's qemu packages register every processor but the host's own family,
+# so the i386 format is ours. Needs root; fails when 32-bit code still cannot
+# run.
 #
 #   .ci/emulate-i386.sh [--print-backports-source | --dry-run --qemu-major <n>]
 #                       [--apt-dir <dir>] [--codename <release>]
@@ -100,11 +103,12 @@ act() { if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi; }
 # 4 GiB: each 32-bit Wine process spends a minute or two before the
 # program's code starts; qemu 10 (a tree from 8.1) takes under a second.
 # Debian 12 ships 7.2 and has 10 in its backports, from its own mirror.
+first_fast_major=9  # the first major version whose every release is fast
 install_emulator() {
   local major
   [[ -n $dry_run ]] || install_missing qemu-user-static
   major=$(qemu_major)
-  if ((major >= 9)); then
+  if ((major >= first_fast_major)); then
     log "$interpreter is qemu $major: recent enough"
     return
   elif [[ -z $codename ]]; then
@@ -134,7 +138,8 @@ if [[ -n $dry_run ]]; then
   exit 0
 fi
 
-install_missing gcc-i686-linux-gnu
+# The C library comes with g++-i686-linux-gnu, not with gcc alone.
+install_missing gcc-i686-linux-gnu libc6-dev-i386-cross
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
 echo 'int main(void) { return 0; }' >"$probe_dir/probe.c"
@@ -160,16 +165,12 @@ if [[ -z $existing ]] && "$probe_dir/probe" 2>/dev/null; then
 elif [[ -z $existing ]]; then
   log "32-bit x86 code does not run here: setting up $interpreter"
   install_emulator
-  if [[ ! -e $binfmt/register ]]; then
-    mount -t binfmt_misc binfmt_misc "$binfmt"
-    log "mounted binfmt_misc on $binfmt"
-  fi
-  existing=$(i386_handlers)
-  if [[ -z $existing ]]; then
-    # F: opened now, so found from any mount namespace and root.
-    printf '%s' ":$handler:M::$magic:$mask:$interpreter:F" >"$binfmt/register"
-    log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
-  fi
+  install_missing binfmt-support
+  # Mounts binfmt_misc if needed. --fix-binary (flag F): the interpreter is
+  # opened now, so it is found from any mount namespace and root.
+  update-binfmts --package pickfill-heapmenu --install "$handler" "$interpreter" \
+    --magic "$magic" --mask "$mask" --fix-binary yes
+  log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
 fi
 [[ -z $existing ]] ||
   log "i386 ELF files already go to binfmt_misc handler(s) ${existing% }: left as they are"
