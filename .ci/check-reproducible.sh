@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source .ci/common.sh
 
 rebuild_setup check-reproducible "$@"
-presets=(default windows-x86 windows-x64)
+presets=("${PACKAGED_BUILDS[@]}")
 commit=$(git rev-parse HEAD)
 
 # build <folder> <umask> <TZ> <LC_ALL>: the commit built in $work/<folder>.
