@@ -91,9 +91,8 @@ delivered() {
 # compare <label> <folder> <label> <folder> [all]: fails when a delivered
 # file differs, is on one side only, or when there is none.
 compare() {
-  local a=$2 b=$4 all=${5:-} file status=0 at side one_side_only
   # A difference is shown from 16 bytes before it, 48 bytes in all.
-  local before=16 shown=48
+  local a=$2 b=$4 all=${5:-} file status=0 at side one_side_only before=16 shown=48
   echo "== $1 $a and $3 $b"
   [[ -n $(delivered "$a" "$all") ]] || { echo "NOTHING delivered in $a"; status=1; }
   if ! one_side_only=$(diff <(delivered "$a" "$all") <(delivered "$b" "$all")); then
