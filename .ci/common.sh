@@ -108,7 +108,7 @@ compare() {
     fi
     echo "DIFFERENT  $file"
     status=1
-    if command -v diffoscope >/dev/null; then
+    if command -v diffoscope >/dev/null; then  # its report's first 60 lines
       diffoscope --text - "$a/$file" "$b/$file" | head -n 60 || true
       continue
     fi
@@ -119,6 +119,7 @@ compare() {
       od -A d -t x1 -j $((at > before ? at - 1 - before : 0)) -N "$shown" "$side" |
         sed 's/^/     /'
     done
+    # A package's first 20 lines of listing that differ.
     [[ $file != *.@(deb|tar.gz|zip) ]] ||
       diff <(cmake -E tar tvf "$a/$file" 2>&1) <(cmake -E tar tvf "$b/$file" 2>&1) |
         head -n 20 | sed 's/^/     /' || true

@@ -44,6 +44,8 @@ entry() {
   found=$(apt-get -o Dir::Etc="$apt_dir" indextargets --no-release-info \
     --format '$(SITE) $(SOURCESENTRY)' \
     "Release: $1" "Component: main" "Target-Of: deb") || exit 1
+  # One line per index apt would fetch: "<site> <file>:<line or stanza>";
+  # the first that is not a CD-ROM's, and false when there is none.
   read -r site entry < <(grep -v '^cdrom:' <<<"$found") && [[ -n $entry ]]
 }
 
@@ -51,12 +53,17 @@ entry() {
 signed_by() {
   local file=${entry%:*} number=${entry##*:}
   if [[ $file == *.sources ]]; then
+    # Stanza <number> (stanzas are paragraphs: RS = ""), then its
+    # Signed-By field, whose value may go on over lines that start with
+    # white space (a key written in place); comment lines skipped.
     awk -v n="$number" 'BEGIN { RS = "" } NR == n' "$file" | awk '
       /^#/ { next }
       /^[ \t]/ { if (on) printf "\n%s", $0; next }
       { on = tolower($0) ~ /^signed-by:/ }
       on { sub(/^[^:]*:[ \t]*/, ""); printf "%s", $0 }'
   else
+    # Line <number> without its comment; signed-by= among the options in
+    # brackets before the address.
     sed -n "${number}{s/#.*//;p}" "$file" |
       grep -oiE '^[^]]*\[[^]]*signed-by=[^][:space:]]+' | sed 's/.*=//' || true
   fi
@@ -93,6 +100,7 @@ fi
 qemu_major() {  # the installed qemu's major version, or 0
   local version
   [[ -z $dry_run ]] || { echo "$fake_major"; return; }
+  # "qemu-i386 version 10.0.2 (Debian ...)": the number before the first dot.
   version=$("$interpreter" --version 2>/dev/null | head -n 1) || true
   version=${version#*version }
   echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
@@ -145,6 +153,7 @@ trap 'rm -rf "$probe_dir"' EXIT
 echo 'int main(void) { return 0; }' >"$probe_dir/probe.c"
 i686-linux-gnu-gcc -static -o "$probe_dir/probe" "$probe_dir/probe.c"
 
+# The magic as the kernel's entries show it: "magic 7f454c46...".
 magic_hex=$(printf '%b' "$magic" | od -An -tx1 | tr -d ' \n')
 i386_handlers() {  # the registered handlers that take i386 ELF files
   local entry
