@@ -111,6 +111,7 @@ PROBE
     start=$SECONDS
     echo "== ${commands[k]}"
     if ! bash -c "${commands[k]}" </dev/null >"../command-$k.log" 2>&1; then
+      # ctest's failed tests, or else the log's last 40 lines.
       grep -E '\(Failed\)|\(Not Run\)|\*\*\*' "../command-$k.log" ||
         tail -n 40 "../command-$k.log"
       fail "the README's command ${commands[k]} failed"
