@@ -60,7 +60,7 @@ build() {
 }
 
 echo "$name: commit $commit, presets ${presets[*]}"
-if [[ -n $(git status --porcelain --untracked-files=no) && -n $compare_with$compare_dist ]]; then
+if [[ -n $(git status --porcelain --untracked-files=no) && ( -n $compare_with || -n $compare_dist ) ]]; then
   echo "this checkout has changes that are not committed: a second clone" \
        "is built instead of comparing with $compare_with $compare_dist"
   compare_with="" compare_dist=""

@@ -148,7 +148,7 @@ start=$SECONDS
 echo "== the packages of the archive's build, with every tool"
 (
   cd "$tree"
-  export -n SOURCE_DATE_EPOCH
+  export -n SOURCE_DATE_EPOCH  # the date the archive's cmake/source-date holds
   cmake --preset default
   cpack --preset default
 ) >"$work/package.log" 2>&1 || { tail -n 30 "$work/package.log"; fail "no packages"; }

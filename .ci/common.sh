@@ -56,7 +56,7 @@ rebuild_setup() {
   done
   check_start=$SECONDS
   work=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")
-  trap '[[ -n $keep ]] && echo "$name: kept $work" || rm -rf "$work"' EXIT
+  trap 'if [[ -n $keep ]]; then echo "$name: kept $work"; else rm -rf "$work"; fi' EXIT
 }
 
 fail() {

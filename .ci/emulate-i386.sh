@@ -15,6 +15,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 apt_dir=/etc/apt
+# The release's code name (bookworm), or empty where os-release names none.
 codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
 dry_run="" fake_major="" print_source=""
 while (($#)); do
@@ -159,7 +160,7 @@ i386_handlers() {  # the registered handlers that take i386 ELF files
   local entry
   [[ -e $binfmt/register ]] || return 0
   for entry in "$binfmt"/*; do
-    [[ ${entry##*/} != @(register|status) ]] || continue
+    [[ ${entry##*/} != @(register|status) ]] || continue  # binfmt_misc's own files
     if [[ ${entry##*/} == "$handler" ]] ||
         grep -qx "magic $magic_hex" "$entry" 2>/dev/null; then
       printf '%s ' "${entry##*/}"
