@@ -79,6 +79,7 @@ delivered() {
   if [[ -f $folder/source-archive.sha256 ]]; then
     read -r _ source_archive <"$folder/source-archive.sha256"  # <hash>  <file>
   fi
+  # Each program where its build leaves it (.exe: Windows), each package.
   for file in {pickfill/pickfill,heapmenu/heapmenu}{,.exe} \
               "$folder"/*.{deb,tar.gz,zip,sha256}; do
     file=${file#"$folder"/}
