@@ -7,12 +7,28 @@
 #
 #   bash .ci/check-reproducible.sh [--compare-with <build root>]
 #                                  [--compare-dist <folder>] [--keep]
+#
+# How it works:
+#  - build() clones the commit into a scratch folder and, in a subshell with
+#    the umask, TZ and LC_ALL given, configures, builds and packs each build
+#    of PACKAGED_BUILDS (.ci/common.sh), then runs .ci/release.sh
+#    --from-builds there, which collects the packages and the source
+#    archive into dist/ with SHA256SUMS.
+#  - Without --compare-with and --compare-dist, a first clone is built
+#    under umask 022, TZ=UTC0, LC_ALL=C as the reference; CI passes its own
+#    build/ and dist/, built with tests, instead.
+#  - compare() (.ci/common.sh) sets each build folder's delivered files
+#    (the programs, packages and their .sha256) and the whole dist/ side by
+#    side: a file that differs or is on one side only fails the check, and
+#    its first differing bytes are shown (diffoscope's report if installed).
+#
+# What makes the bytes the same is listed in cmake/ReproducibleBuild.cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
 
 rebuild_setup check-reproducible "$@"
-presets=(default windows-x86 windows-x64)
+presets=("${PACKAGED_BUILDS[@]}")
 commit=$(git rev-parse HEAD)
 
 # build <folder> <umask> <TZ> <LC_ALL>: the commit built in $work/<folder>.
@@ -44,7 +60,7 @@ build() {
 }
 
 echo "$name: commit $commit, presets ${presets[*]}"
-if [[ -n $(git status --porcelain --untracked-files=no) && -n $compare_with$compare_dist ]]; then
+if [[ -n $(git status --porcelain --untracked-files=no) && ( -n $compare_with || -n $compare_dist ) ]]; then
   echo "this checkout has changes that are not committed: a second clone" \
        "is built instead of comparing with $compare_with $compare_dist"
   compare_with="" compare_dist=""

@@ -36,27 +36,36 @@ hide_unasked() {
     awk -v kind=$kind '$1 == kind { print $2 }' "$1.packages" | xargs dpkg -L |
       sed -E 's#^/(s?bin|lib[^/]*)/#/usr/\1/#' | grep '^/usr/' >"$1.$kind-files"
   done
-  # A path that no asked file is in or under: its highest such folder
-  # below /usr/<dir>/ goes, or the file itself.
+  # Of the other packages' files where a build searches (programs, headers,
+  # CMake and pkg-config files, libraries), each goes with the highest
+  # folder above it, below /usr/<dir>/, that holds no asked file (or alone).
   grep -E '^/usr/(s?bin|include)/|^/usr/lib/([^/]+/)?(cmake|pkgconfig)/|^/usr/share/(cmake[^/]*|pkgconfig)/|^/usr/lib/([^/]+/)?lib[^/]*\.(so|a)$' \
       "$1.other-files" |
-    awk '{ path = ""; n = split($0, part, "/") }
-         NR == FNR { for (i = 2; i <= n; i++) { path = path "/" part[i]; used[path] }
-                     next }
-         $0 in used { next }
-         { for (i = 2; i <= n; i++) { path = path "/" part[i]
-             if (i >= 4 && !(path in used)) { print path; next } } }' \
-      "$1.asked-files" - | sort -u >"$1.hidden"
+    awk -F/ '
+      FNR == NR {  # an asked file: it and each folder above it stay
+        path = ""
+        for (i = 2; i <= NF; i++) { path = path "/" $i; kept[path] }
+        next
+      }
+      !($0 in kept) {  # $1 is empty, $2 usr, $3 the <dir>
+        path = "/" $2 "/" $3
+        for (i = 4; i <= NF; i++) {
+          path = path "/" $i
+          if (!(path in kept)) { print path; next }
+        }
+      }' "$1.asked-files" - | sort -u >"$1.hidden"
   echo /usr/local >>"$1.hidden"
   mkdir -p "$1"
   mount -t tmpfs tmpfs "$1"
   mkdir "$1/upper" "$1/work"
   # A whiteout is a character device 0:0 in the overlay's upper folder.
-  UPPER=$1/upper perl -MFile::Path=make_path -nle '
+  # One perl makes them all: a mknod process each took minutes for 1,500.
+  UPPER=$1/upper perl -MFile::Path=make_path -MFcntl=S_IFCHR -nle '
     BEGIN { require "syscall.ph" }
-    my $path = $ENV{UPPER} . substr($_, 4);
+    use constant AT_FDCWD => -100;  # mknodat: a path from the current folder
+    my $path = $ENV{UPPER} . substr($_, length "/usr");
     make_path($path =~ s|/[^/]*$||r);
-    syscall(&SYS_mknodat, -100, $path, 0020000, 0) == 0 or die "$path: $!"' \
+    syscall(&SYS_mknodat, AT_FDCWD, $path, S_IFCHR, 0) == 0 or die "$path: $!"' \
     "$1.hidden"
   mount -t overlay overlay -o "lowerdir=/usr,upperdir=$1/upper,workdir=$1/work" /usr
   echo "$name: hid $(wc -l <"$1.hidden") paths of" \
@@ -87,7 +96,7 @@ endif()
 PROBE
   found=$(cmake -DCMAKE_LIBRARY_ARCHITECTURE="$(gcc -print-multiarch)" -P "$3.probe.cmake" 2>&1)
   [[ -z $found ]] || fail "the build would still find: $found"
-  # /proc/net is the process's.
+  # /proc/net is the process's; both files start with headers (2 lines, 1).
   interfaces=$(awk -F: 'NR > 2 { gsub(/ /, "", $1); print $1 }' /proc/net/dev)
   routes=$(awk 'NR > 1' /proc/net/route)
   [[ $interfaces == lo && -z $routes ]] ||
@@ -102,6 +111,7 @@ PROBE
     start=$SECONDS
     echo "== ${commands[k]}"
     if ! bash -c "${commands[k]}" </dev/null >"../command-$k.log" 2>&1; then
+      # ctest's failed tests, or else the log's last 40 lines.
       grep -E '\(Failed\)|\(Not Run\)|\*\*\*' "../command-$k.log" ||
         tail -n 40 "../command-$k.log"
       fail "the README's command ${commands[k]} failed"
@@ -119,7 +129,7 @@ fi
 
 rebuild_setup "$name" "$@"
 tar -xzf "$archive" -C "$work"
-mapfile -t tops < <(ls "$work")
+mapfile -t tops < <(ls "$work")  # the archive's top folders
 [[ ${#tops[@]} == 1 && -d $work/${tops[0]} ]] ||
   fail "the archive holds ${tops[*]}, not one top folder"
 tree=$work/${tops[0]}
@@ -138,7 +148,7 @@ start=$SECONDS
 echo "== the packages of the archive's build, with every tool"
 (
   cd "$tree"
-  export -n SOURCE_DATE_EPOCH
+  export -n SOURCE_DATE_EPOCH  # the date the archive's cmake/source-date holds
   cmake --preset default
   cpack --preset default
 ) >"$work/package.log" 2>&1 || { tail -n 30 "$work/package.log"; fail "no packages"; }

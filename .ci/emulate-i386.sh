@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes this machine run 32-bit x86 programs, and so 32-bit Wine: where the
-# kernel refuses them, binfmt_misc hands them to qemu-i386-static. Needs
-# root; fails when 32-bit code still cannot run.
+# kernel refuses them, binfmt_misc hands them to qemu-i386-static, registered
+# with binfmt-support's update-binfmts (which also enables it at each boot).
+# Debian's qemu packages register every processor but the host's own family,
+# so the i386 format is ours. Needs root; fails when 32-bit code still cannot
+# run.
 #
 #   .ci/emulate-i386.sh [--print-backports-source | --dry-run --qemu-major <n>]
 #                       [--apt-dir <dir>] [--codename <release>]
@@ -12,6 +15,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 apt_dir=/etc/apt
+# The release's code name (bookworm), or empty where os-release names none.
 codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
 dry_run="" fake_major="" print_source=""
 while (($#)); do
@@ -41,6 +45,8 @@ entry() {
   found=$(apt-get -o Dir::Etc="$apt_dir" indextargets --no-release-info \
     --format '$(SITE) $(SOURCESENTRY)' \
     "Release: $1" "Component: main" "Target-Of: deb") || exit 1
+  # One line per index apt would fetch: "<site> <file>:<line or stanza>";
+  # the first that is not a CD-ROM's, and false when there is none.
   read -r site entry < <(grep -v '^cdrom:' <<<"$found") && [[ -n $entry ]]
 }
 
@@ -48,12 +54,17 @@ entry() {
 signed_by() {
   local file=${entry%:*} number=${entry##*:}
   if [[ $file == *.sources ]]; then
+    # Stanza <number> (stanzas are paragraphs: RS = ""), then its
+    # Signed-By field, whose value may go on over lines that start with
+    # white space (a key written in place); comment lines skipped.
     awk -v n="$number" 'BEGIN { RS = "" } NR == n' "$file" | awk '
       /^#/ { next }
       /^[ \t]/ { if (on) printf "\n%s", $0; next }
       { on = tolower($0) ~ /^signed-by:/ }
       on { sub(/^[^:]*:[ \t]*/, ""); printf "%s", $0 }'
   else
+    # Line <number> without its comment; signed-by= among the options in
+    # brackets before the address.
     sed -n "${number}{s/#.*//;p}" "$file" |
       grep -oiE '^[^]]*\[[^]]*signed-by=[^][:space:]]+' | sed 's/.*=//' || true
   fi
@@ -90,6 +101,7 @@ fi
 qemu_major() {  # the installed qemu's major version, or 0
   local version
   [[ -z $dry_run ]] || { echo "$fake_major"; return; }
+  # "qemu-i386 version 10.0.2 (Debian ...)": the number before the first dot.
   version=$("$interpreter" --version 2>/dev/null | head -n 1) || true
   version=${version#*version }
   echo "${version%%.*}" | grep -x '[0-9]\+' || echo 0
@@ -100,11 +112,12 @@ act() { if [[ -n $dry_run ]]; then log "would run: $*"; else "$@"; fi; }
 # 4 GiB: each 32-bit Wine process spends a minute or two before the
 # program's code starts; qemu 10 (a tree from 8.1) takes under a second.
 # Debian 12 ships 7.2 and has 10 in its backports, from its own mirror.
+first_fast_major=9  # the first major version whose every release is fast
 install_emulator() {
   local major
   [[ -n $dry_run ]] || install_missing qemu-user-static
   major=$(qemu_major)
-  if ((major >= 9)); then
+  if ((major >= first_fast_major)); then
     log "$interpreter is qemu $major: recent enough"
     return
   elif [[ -z $codename ]]; then
@@ -134,18 +147,20 @@ if [[ -n $dry_run ]]; then
   exit 0
 fi
 
-install_missing gcc-i686-linux-gnu
+# The C library comes with g++-i686-linux-gnu, not with gcc alone.
+install_missing gcc-i686-linux-gnu libc6-dev-i386-cross
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
 echo 'int main(void) { return 0; }' >"$probe_dir/probe.c"
 i686-linux-gnu-gcc -static -o "$probe_dir/probe" "$probe_dir/probe.c"
 
+# The magic as the kernel's entries show it: "magic 7f454c46...".
 magic_hex=$(printf '%b' "$magic" | od -An -tx1 | tr -d ' \n')
 i386_handlers() {  # the registered handlers that take i386 ELF files
   local entry
   [[ -e $binfmt/register ]] || return 0
   for entry in "$binfmt"/*; do
-    [[ ${entry##*/} != @(register|status) ]] || continue
+    [[ ${entry##*/} != @(register|status) ]] || continue  # binfmt_misc's own files
     if [[ ${entry##*/} == "$handler" ]] ||
         grep -qx "magic $magic_hex" "$entry" 2>/dev/null; then
       printf '%s ' "${entry##*/}"
@@ -160,16 +175,12 @@ if [[ -z $existing ]] && "$probe_dir/probe" 2>/dev/null; then
 elif [[ -z $existing ]]; then
   log "32-bit x86 code does not run here: setting up $interpreter"
   install_emulator
-  if [[ ! -e $binfmt/register ]]; then
-    mount -t binfmt_misc binfmt_misc "$binfmt"
-    log "mounted binfmt_misc on $binfmt"
-  fi
-  existing=$(i386_handlers)
-  if [[ -z $existing ]]; then
-    # F: opened now, so found from any mount namespace and root.
-    printf '%s' ":$handler:M::$magic:$mask:$interpreter:F" >"$binfmt/register"
-    log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
-  fi
+  install_missing binfmt-support
+  # Mounts binfmt_misc if needed. --fix-binary (flag F): the interpreter is
+  # opened now, so it is found from any mount namespace and root.
+  update-binfmts --package pickfill-heapmenu --install "$handler" "$interpreter" \
+    --magic "$magic" --mask "$mask" --fix-binary yes
+  log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
 fi
 [[ -z $existing ]] ||
   log "i386 ELF files already go to binfmt_misc handler(s) ${existing% }: left as they are"

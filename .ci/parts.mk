@@ -8,13 +8,22 @@ SHELL := /bin/bash
 part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
   echo "== $@"; $(1); took $@ $$start
 
-# The longest chain's end first. Fuzzing needs only the image: it runs
+# The builds of .ci/common.sh. Each is a part named after its preset, but
+# for the native build (preset default), made by the part native; every
+# other compared build is a cross build.
+COMPARED_BUILDS := $(shell source .ci/common.sh && echo "$${COMPARED_BUILDS[*]}")
+PACKAGED_BUILDS := $(shell source .ci/common.sh && echo "$${PACKAGED_BUILDS[*]}")
+CROSS_BUILDS := $(filter-out default,$(COMPARED_BUILDS))
+parts_of = $(patsubst default,native,$(1))
+
+# When a processor frees, make starts the first part ready in this order:
+# the longest chain's end first. Fuzzing needs only the image: it runs
 # beside the first install; valgrind waits for the comparison's builds.
-all: compare-builds windows-x86 native asan windows-x64 linux-x86 \
+all: windows-x86 windows-x64 linux-x86 native compare-builds asan \
      source-archive reproducible fuzz valgrind
 valgrind: | windows-x64 linux-x86
-.PHONY: all tools cross native asan fuzz valgrind linux-x86 windows-x86 \
-        windows-x64 release compare-builds source-archive reproducible
+.PHONY: all tools cross native asan fuzz valgrind $(CROSS_BUILDS) release \
+        compare-builds source-archive reproducible
 
 # The other configures' tools (`file`: CPack's .deb; which check needs
 # which: a build's check-tools.txt), then the cross tools: mostly downloads.
@@ -35,13 +44,13 @@ asan fuzz:
 	$(call part,bash .ci/sanitize-and-fuzz.sh $@)
 valgrind: native
 	$(call part,ctest --preset valgrind)
-linux-x86 windows-x86 windows-x64: cross
+$(CROSS_BUILDS): cross
 	$(call part,cmake --workflow --preset $@)
 
 # From the packages tested above and this commit's source archive.
-release: native windows-x86 windows-x64
+release: $(call parts_of,$(PACKAGED_BUILDS))
 	$(call part,bash .ci/release.sh --from-builds)
-compare-builds: windows-x86 windows-x64 linux-x86 native
+compare-builds: $(call parts_of,$(COMPARED_BUILDS))
 	$(call part,bash .ci/compare-builds.sh)
 source-archive: release
 	$(call part,bash .ci/check-source-archive.sh \

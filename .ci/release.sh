@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Makes the release of the checked-out commit in dist/: the packages of the
-# workflows package, windows-x86 and windows-x64 (each from a fresh cache
-# after its whole suite passed), the checked source archive, and SHA256SUMS
-# over them all; --from-builds takes the build folders' tested packages.
+# Makes the release of the checked-out commit in dist/: the packages of each
+# build of PACKAGED_BUILDS (.ci/common.sh), each configured from a fresh
+# cache and packed after its whole suite passed, the checked source archive,
+# and SHA256SUMS over them all; --from-builds takes the build folders'
+# tested packages.
 #
 #   bash .ci/release.sh [--from-builds]
 set -euo pipefail
@@ -26,10 +27,13 @@ commit=$(git rev-parse HEAD)
 release_start=$SECONDS
 
 if [[ -z $from_builds ]]; then
-  for preset in package windows-x86 windows-x64; do
+  for preset in "${PACKAGED_BUILDS[@]}"; do
     start=$SECONDS
     echo "== $preset: fresh build, every test, then its packages"
-    cmake --workflow --preset "$preset" --fresh
+    cmake --preset "$preset" --fresh
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+    cpack --preset "$preset"
     took "$preset" "$start"
   done
 fi
@@ -38,24 +42,30 @@ start=$SECONDS
 echo "== source archive of $commit"
 cmake --build build/default --target source-archive
 if [[ -z $from_builds ]]; then
-  bash .ci/check-source-archive.sh \
-    "build/default/$(cut -d' ' -f3- build/default/source-archive.sha256)" \
-    --compare-with build/default
+  read -r _ archive <build/default/source-archive.sha256  # <hash>  <file>
+  bash .ci/check-source-archive.sh "build/default/$archive" --compare-with build/default
 fi
 took "source archive" "$start"
 
-# Every file that a .sha256 names, checked; more than five means a package
-# of another version is left in a build folder.
+# Every file that a .sha256 names, checked. The native build delivers the
+# .deb, the .tar.gz and the source archive, each other (Windows) build its
+# ZIP: more means a package of another version is left in a build folder.
+native_files=3
+expected_count=$((native_files + ${#PACKAGED_BUILDS[@]} - 1))
 echo "== dist"
 deliveries=()
-for sum in build/{default,windows-x86,windows-x64}/*.sha256; do
-  [[ -f $sum ]] || fail "${sum%/*} holds no packages"
-  (cd "${sum%/*}" && sha256sum --quiet -c "${sum##*/}") ||
-    fail "$sum does not match its file"
-  deliveries+=("${sum%/*}/$(cut -d' ' -f3- "$sum")")
+for preset in "${PACKAGED_BUILDS[@]}"; do
+  folder=build/$preset
+  for sum in "$folder"/*.sha256; do
+    [[ -f $sum ]] || fail "$folder holds no packages"
+    (cd "$folder" && sha256sum --quiet -c "${sum##*/}") ||
+      fail "$sum does not match its file"
+    read -r _ file <"$sum"  # <hash>  <file>
+    deliveries+=("$folder/$file")
+  done
 done
-((${#deliveries[@]} == 5)) ||
-  fail "found ${#deliveries[@]} files, not 5: ${deliveries[*]}"
+((${#deliveries[@]} == expected_count)) ||
+  fail "found ${#deliveries[@]} files, not $expected_count: ${deliveries[*]}"
 rm -rf dist
 mkdir dist
 cp -- "${deliveries[@]}" dist/

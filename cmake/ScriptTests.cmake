@@ -1,8 +1,8 @@
 # Tests of the machinery rather than of the programs, native suite only:
 # source-date (label package) and, labelled ci, the golden cases of
-# .ci/emulate-i386.sh in tests/ci/<mode>/, ShellCheck over every script,
-# the sources ProgramSources.cmake finds, and configure with the checks'
-# tools hidden. Each script says what it checks.
+# .ci/emulate-i386.sh and .ci/common.sh in tests/ci/<mode>/, ShellCheck
+# over every script, the sources ProgramSources.cmake finds, and configure
+# with the checks' tools hidden. Each script says what it checks.
 
 if(CMAKE_CROSSCOMPILING)
   return()
@@ -14,12 +14,15 @@ add_script_test(source-date CheckSourceDate
   "SCRATCH=${PROJECT_BINARY_DIR}/source-date-cases" "GIT=${GIT_COMMAND}"
   LABELS package)
 
-foreach(mode backports-source install-emulator)
+# The golden cases of tests/ci/<mode>/, each mode run by its script.
+set(modes backports-source install-emulator common)
+set(scripts .ci/emulate-i386.sh .ci/emulate-i386.sh tests/tools/ci-common.sh)
+foreach(mode script IN ZIP_LISTS modes scripts)
   file(GLOB case_dirs LIST_DIRECTORIES true "${PROJECT_SOURCE_DIR}/tests/ci/${mode}/*")
   foreach(case_dir IN LISTS case_dirs)
     cmake_path(GET case_dir FILENAME case)
     add_golden_run(ci.${mode}.${case}
-      PROGRAM "${PROJECT_SOURCE_DIR}/.ci/emulate-i386.sh"
+      PROGRAM "${PROJECT_SOURCE_DIR}/${script}"
       CASE_DIR "${case_dir}" WORK_DIR "${PROJECT_BINARY_DIR}/ci/${mode}/${case}"
       LABELS ci)
   endforeach()

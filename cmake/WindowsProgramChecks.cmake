@@ -5,9 +5,10 @@
 if(NOT (BUILD_TESTING AND WIN32))
   return()
 endif()
-foreach(tool OBJDUMP NM)  # the toolchain's own
-  string(TOLOWER "${MINGW_TRIPLET}-${tool}" program)
-  find_check_tool(WINDOWS_${tool} "${program}" PACKAGE binutils-mingw-w64
+# The toolchain's objdump and nm, as CMake found them beside its compiler
+# (<triplet>-objdump, <triplet>-nm), through the gate.
+foreach(tool OBJDUMP NM)
+  find_check_tool(WINDOWS_${tool} "${CMAKE_${tool}}" PACKAGE binutils-mingw-w64
     UNCHECKED "the Windows programs' format, imports and stack protector are not checked")
 endforeach()
 if(NOT (WINDOWS_OBJDUMP AND WINDOWS_NM))

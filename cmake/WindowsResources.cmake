@@ -13,6 +13,7 @@ function(add_windows_resources program description)
   if(NOT WIN32)
     return()
   endif()
+  # A Windows version has four numbers: 1.0 is 1.0.0.0.
   string(REPLACE "." ";" numbers "${PROJECT_VERSION}.0.0.0")
   list(SUBLIST numbers 0 4 numbers)
   list(JOIN numbers "," version_numbers)

@@ -84,6 +84,7 @@ if(WINDRES)
                           "--input=${PROGRAM}"
                   OUTPUT_VARIABLE script COMMAND_ERROR_IS_FATAL ANY)
   cmake_path(GET PROGRAM STEM name)
+  # A Windows version has four numbers: 1.0 is 1.0.0.0.
   string(REPLACE "." ";" numbers "${VERSION}.0.0.0")
   list(SUBLIST numbers 0 4 numbers)
   list(JOIN numbers ", " version_numbers)

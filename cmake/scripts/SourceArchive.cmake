@@ -1,8 +1,12 @@
 # Writes the source archive of a commit (HEAD unless COMMIT is given): its
 # tracked files under <PREFIX>/ as a .tar.gz that depends on the commit
-# alone (git archive's times and owner, the settings that would change the
-# bytes fixed here, gzip -n), and beside it source-archive.sha256, as CPack
-# writes one beside each package.
+# alone, and beside it source-archive.sha256, as CPack writes one beside
+# each package. git archive dates every member with the commit's time and
+# names no owner; the settings that would change the bytes are fixed here:
+# no line-end conversion (core.autocrlf, core.eol), modes 0644 and 0755
+# (tar.umask; git's own default leaves files group-writable), and gzip -n
+# -9 as the compressor (git's built-in one since 2.38 gives other bytes;
+# -n stores no name and no time).
 #
 #   cmake -DGIT=<git> -DSOURCE_DIR=<checkout> -DOUTPUT=<file.tar.gz>
 #         -DPREFIX=<top folder> [-DCOMMIT=<commit>] -P SourceArchive.cmake
@@ -32,13 +36,12 @@ cmake_path(GET OUTPUT PARENT_PATH output_dir)
 file(MAKE_DIRECTORY "${output_dir}")
 execute_process(
   COMMAND "${GIT}" -C "${SOURCE_DIR}" -c core.autocrlf=false -c core.eol=lf
-          -c tar.umask=0022 archive --format=tar "--prefix=${PREFIX}/"
-          "${commit}"
-  COMMAND gzip -9n
-  OUTPUT_FILE "${OUTPUT}.partial" RESULTS_VARIABLE statuses ERROR_VARIABLE errors)
-if(NOT statuses STREQUAL "0;0")
+          -c tar.umask=0022 -c "tar.tar.gz.command=gzip -n -9"
+          archive --format=tar.gz "--prefix=${PREFIX}/" "${commit}"
+  OUTPUT_FILE "${OUTPUT}.partial" RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
   file(REMOVE "${OUTPUT}.partial")
-  message(FATAL_ERROR "cannot archive ${commit} (${statuses}): ${errors}")
+  message(FATAL_ERROR "cannot archive ${commit} (status ${status}): ${errors}")
 endif()
 file(RENAME "${OUTPUT}.partial" "${OUTPUT}")
 file(SHA256 "${OUTPUT}" hash)
