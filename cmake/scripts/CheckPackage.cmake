@@ -4,11 +4,12 @@
 # PREFIX), no empty folder; programs (in bin) -rwxr-xr-x, other files
 # -rw-r--r--, members in name order, owned by root/root; CPack made
 # PACKAGE_FILE and its .sha256 alone; each CRLF_COPY <file>=<original> is
-# <original> with CR LF ends; each DEB_FIELDS <Field>=<regex> matches.
+# <original> with CR LF ends, after a UTF-8 byte-order mark if <file> is
+# among BYTE_ORDER_MARK; each DEB_FIELDS <Field>=<regex> matches.
 # Lists are joined by |.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
-foreach(list EXPECTED CRLF_COPY DEB_FIELDS)
+foreach(list EXPECTED CRLF_COPY BYTE_ORDER_MARK DEB_FIELDS)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
 if(PREFIX)
@@ -88,6 +89,11 @@ endif()
 foreach(entry IN LISTS CRLF_COPY)
   string(REGEX MATCH "^([^=]+)=(.+)$" _ "${entry}")
   configure_file("${CMAKE_MATCH_2}" "${WORK_DIR}/crlf" @ONLY NEWLINE_STYLE CRLF)
+  if(CMAKE_MATCH_1 IN_LIST BYTE_ORDER_MARK)
+    file(READ "${WORK_DIR}/crlf" text)
+    string(ASCII 239 187 191 mark)
+    file(WRITE "${WORK_DIR}/crlf" "${mark}${text}")
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
                   "${WORK_DIR}/crlf" "${root}/${CMAKE_MATCH_1}" RESULT_VARIABLE differs)
   if(differs)
