@@ -131,7 +131,7 @@ foreach(program IN LISTS man_programs)
   foreach(language IN LISTS languages)
     set(page "${${language}_dir}/${program}.1")
     string(REGEX REPLACE "^docs.en[.]" "docs." test "docs.${language}.${program}.1")
-    set(fresh "${work_dir}/${language}/${program}.1")
+    set(fresh "${work_dir}/${program}.${language}.1")
     if(PANDOC_COMMAND)
       # When the pages differ, build "man-pages" and commit the result.
       add_test(NAME ${test}.fresh COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
@@ -151,7 +151,8 @@ foreach(program IN LISTS man_programs)
     if(NOT GROFF_COMMAND)
       continue()
     endif()
-    add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
+    # As man and lintian render it at a terminal: -Tps has no letter ő.
+    add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z -t -man -Tutf8 "${page}")
     add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
       "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
       "-DRENDER=${GROFF_COMMAND}|${render_options}"
