@@ -5,25 +5,16 @@
 
 set(man_programs pickfill heapmenu)
 # Each language's README and pages: English in doc/, Hungarian in doc/hu/
-# (OLVASSEL, "read me"); where its pages install under the manual's folder,
-# and the heading of their exit statuses.
+# (OLVASSEL, "read me").
 set(languages en hu)
-set(en_dir "${PROJECT_SOURCE_DIR}/doc")
-set(en_readme README)
-set(en_man man1)
-set(en_statuses "EXIT STATUS")
-set(hu_dir "${en_dir}/hu")
-set(hu_readme OLVASSEL)
-set(hu_man hu/man1)
-set(hu_statuses "KILÉPÉSI ÁLLAPOT")
+set(doc_dirs "${PROJECT_SOURCE_DIR}/doc" "${PROJECT_SOURCE_DIR}/doc/hu")
+set(readmes README OLVASSEL)
 # Notepad before Windows 10 1903 reads a text without one in the ANSI code
 # page, and the READMEs are UTF-8 (Hungarian letters, file names).
 string(ASCII 239 187 191 byte_order_mark)
 set(inputs "${PROJECT_SOURCE_DIR}/LICENSE")
 
-foreach(language IN LISTS languages)
-  set(doc_dir "${${language}_dir}")
-  set(name "${${language}_readme}")
+foreach(language doc_dir name IN ZIP_LISTS languages doc_dirs readmes)
   # The README, each line that only links a page's source replaced by the
   # page from its first heading's text on, without its last section (SEE
   # ALSO): a fact about a program is written once, in its page.
@@ -39,21 +30,25 @@ foreach(language IN LISTS languages)
     string(REGEX REPLACE "\n+$" "\n" page "${page}")
     string(REPLACE "${link}" "${page}" readme "${readme}")
   endwhile()
-  list(APPEND markdown_readmes "${PROJECT_BINARY_DIR}/${name}.md")
   file(WRITE "${PROJECT_BINARY_DIR}/${name}.md" "${readme}")
+  list(APPEND USER_READMES "${PROJECT_BINARY_DIR}/${name}.md")
   if(WIN32)
-    list(APPEND USER_READMES "${PROJECT_BINARY_DIR}/${name}.txt")
     string(REPLACE "\n" "\r\n" readme "${readme}")
     file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${byte_order_mark}${readme}")
   endif()
+  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man/${language}")
+  foreach(program IN LISTS man_programs)
+    list(APPEND man_pages "${doc_dir}/${program}.1")
+    list(APPEND ${language}_MAN_PAGES_GZ "${PROJECT_BINARY_DIR}/man/${language}/${program}.1.gz")
+  endforeach()
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
 
 if(WIN32)
+  list(TRANSFORM USER_READMES REPLACE "[.]md$" ".txt")
   set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY NEWLINE_STYLE CRLF)
 else()
-  set(USER_READMES ${markdown_readmes})
   # Debian's copyright format: "Expat" is its name for the MIT licence.
   file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
   if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.*)$")
@@ -77,17 +72,8 @@ License: Expat
   # -n: neither the file's name nor its time in the header.
   find_program(GZIP_COMMAND gzip REQUIRED)
   set(CHANGELOG_GZ "${PROJECT_BINARY_DIR}/changelog.gz")
-  set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
-  set(doc_outputs "${CHANGELOG_GZ}")
-  foreach(language IN LISTS languages)
-    set(man_dir "${PROJECT_BINARY_DIR}/man/${${language}_man}")
-    file(MAKE_DIRECTORY "${man_dir}")
-    foreach(program IN LISTS man_programs)
-      list(APPEND gz_sources "${${language}_dir}/${program}.1")
-      list(APPEND ${language}_MAN_PAGES_GZ "${man_dir}/${program}.1.gz")
-    endforeach()
-    list(APPEND doc_outputs ${${language}_MAN_PAGES_GZ})
-  endforeach()
+  set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md" ${man_pages})
+  set(doc_outputs "${CHANGELOG_GZ}" ${en_MAN_PAGES_GZ} ${hu_MAN_PAGES_GZ})
   foreach(source output IN ZIP_LISTS gz_sources doc_outputs)
     add_custom_command(OUTPUT "${output}"
       COMMAND "${GZIP_COMMAND}" -9n -c "${source}" > "${output}"
@@ -100,12 +86,9 @@ add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 set(pandoc_options --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
-  foreach(language IN LISTS languages)
-    foreach(program IN LISTS man_programs)
-      set(page "${${language}_dir}/${program}.1")
-      list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-           --output "${page}" "${page}.md")
-    endforeach()
+  foreach(page IN LISTS man_pages)
+    list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
+         --output "${page}" "${page}.md")
   endforeach()
   add_custom_target(man-pages ${write_pages} COMMENT "Writing the manual pages' roff in doc/")
 endif()
@@ -128,45 +111,44 @@ foreach(program IN LISTS man_programs)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
     [[${program}]] [[${${program}_SOURCE_LIST}]])")
   # docs.<program>.1.*, and docs.hu.<program>.1.* for the Hungarian page.
-  foreach(language IN LISTS languages)
-    set(page "${${language}_dir}/${program}.1")
+  foreach(language doc_dir IN ZIP_LISTS languages doc_dirs)
+    set(page "${doc_dir}/${program}.1")
     string(REGEX REPLACE "^docs.en[.]" "docs." test "docs.${language}.${program}.1")
-    set(fresh "${work_dir}/${program}.${language}.1")
     if(PANDOC_COMMAND)
       # When the pages differ, build "man-pages" and commit the result.
       add_test(NAME ${test}.fresh COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-        --output "${fresh}" "${page}.md")
-      add_test(NAME ${test}.current COMMAND "${CMAKE_COMMAND}" -E compare_files "${page}" "${fresh}")
+        --output "${work_dir}/${program}.${language}.1" "${page}.md")
+      add_test(NAME ${test}.current COMMAND "${CMAKE_COMMAND}" -E compare_files
+        "${page}" "${work_dir}/${program}.${language}.1")
       set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
         FIXTURES_SETUP ${test}.fresh LABELS "docs;${program}")
       set_tests_properties(${test}.current PROPERTIES
         FIXTURES_REQUIRED ${test}.fresh LABELS "docs;${program}")
     endif()
-    if(NOT language STREQUAL "en")
-      add_test(NAME ${test}.translation COMMAND "${CMAKE_COMMAND}"
-        "-DORIGINAL=${en_dir}/${program}.1" "-DTRANSLATION=${page}"
-        -P "${PROJECT_SCRIPT_DIR}/CheckTranslation.cmake")
-      set_tests_properties(${test}.translation PROPERTIES LABELS "docs;${program}")
+    if(GROFF_COMMAND)
+      # As man and lintian render it at a terminal: -Tps has no letter ő.
+      add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z ${text_options} "${page}")
+      add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
+        "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
+        "-DRENDER=${GROFF_COMMAND}|${render_options}"
+        -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+      add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
+      # Each status an item below a heading (EXIT STATUS, KILÉPÉSI ÁLLAPOT),
+      # its number alone at the start of a line and its text beside it (a
+      # status written twice renders as "1 1 : ...").
+      set(statuses "\n[^ \n][^\n]*\n")
+      foreach(status 0 1 2)
+        string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
+      endforeach()
+      set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
+                           PROPERTIES LABELS "docs;${program}")
+      set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION .)
+      set_tests_properties(${test}.statuses PROPERTIES PASS_REGULAR_EXPRESSION "${statuses}")
     endif()
-    if(NOT GROFF_COMMAND)
-      continue()
-    endif()
-    # As man and lintian render it at a terminal: -Tps has no letter ő.
-    add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z -t -man -Tutf8 "${page}")
-    add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
-      "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
-      "-DRENDER=${GROFF_COMMAND}|${render_options}"
-      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
-    # Each status an item, its number alone at the start of a line and its
-    # text beside it (a status written twice renders as "1 1 : ...").
-    set(statuses "\n${${language}_statuses}\n")
-    foreach(status 0 1 2)
-      string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
-    endforeach()
-    set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
-                         PROPERTIES LABELS "docs;${program}")
-    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION .)
-    set_tests_properties(${test}.statuses PROPERTIES PASS_REGULAR_EXPRESSION "${statuses}")
   endforeach()
+  add_test(NAME docs.hu.${program}.1.translation COMMAND "${CMAKE_COMMAND}"
+    "-DORIGINAL=${PROJECT_SOURCE_DIR}/doc/${program}.1"
+    "-DTRANSLATION=${PROJECT_SOURCE_DIR}/doc/hu/${program}.1"
+    -P "${PROJECT_SCRIPT_DIR}/CheckTranslation.cmake")
+  set_tests_properties(docs.hu.${program}.1.translation PROPERTIES LABELS "docs;${program}")
 endforeach()

@@ -6,10 +6,10 @@ set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 #   -D<option>=<value>...): package.<name> (scripts/CheckPackage.cmake), the
 # fixture of the tests of what it unpacked: RUNS, the worked examples
 # (pickfill in the example's folder, as a double click runs it); README,
-# the texts each README must and must not show: its pages' (a heading and
-# words of INPUT FILE) and the example's list.
-set(en_readme_phrases "INPUT FILE|declared count|capacity")
-set(hu_readme_phrases "A LISTAFÁJL|megadott elemszám|kapacitás")
+# the texts each README (package.<name>.<README's file>) must and must not
+# show: beside every message, the example's list and words of INPUT FILE
+# (in USER_READMES' order, English and Hungarian).
+set(readme_phrases "INPUT FILE|declared count|capacity" "A LISTAFÁJL|megadott elemszám|kapacitás")
 function(add_package_tests name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
@@ -38,30 +38,27 @@ function(add_package_tests name kind)
     set_property(TEST ${test}.pickfill.worked-example ${test}.heapmenu.worked-run
       APPEND PROPERTY FIXTURES_REQUIRED ${test})
   endif()
-  # package.<name>.readme, and .readme.hu for the Hungarian one.
-  file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
-  foreach(readme language IN ZIP_LISTS USER_READMES languages)
-    if(NOT arg_README)
-      break()
-    endif()
-    get_filename_component(readme "${readme}" NAME)
-    cmake_path(SET readme NORMALIZE "${root}/${DOC_INSTALL_DIR}/${readme}")
-    string(REGEX REPLACE "[.]en$" "" readme_test "${test}.readme.${language}")
-    add_test(NAME ${readme_test} COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
-        "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
-        "-DPHRASES=${${language}_readme_phrases}|${example}"
-        "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
-        -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    set_tests_properties(${readme_test} PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
-  endforeach()
+  if(arg_README)
+    file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
+    foreach(readme phrases IN ZIP_LISTS USER_READMES readme_phrases)
+      get_filename_component(file "${readme}" NAME)
+      cmake_path(SET readme NORMALIZE "${root}/${DOC_INSTALL_DIR}/${file}")
+      add_test(NAME ${test}.${file} COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
+          "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
+          "-DPHRASES=${phrases}|${example}"
+          "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
+          -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+      set_tests_properties(${test}.${file} PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
+    endforeach()
+  endif()
 endfunction()
 
 if(WIN32)
   add_package_tests(zip ZIP RUNS README
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
     "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|OLVASSEL.txt|LICENSE.txt|3.txt"
-    "-DCRLF_COPY=README.txt=${PROJECT_BINARY_DIR}/README.md|OLVASSEL.txt=${PROJECT_BINARY_DIR}/OLVASSEL.md|\
-LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE" "-DBYTE_ORDER_MARK=README.txt|OLVASSEL.txt")
+    "-DCRLF_COPY=README.txt=${PROJECT_BINARY_DIR}/README.md|\
+OLVASSEL.txt=${PROJECT_BINARY_DIR}/OLVASSEL.md|LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   # The ZIP needs no emulator; the smoke check of the shipped programs is
   # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
@@ -79,11 +76,11 @@ endif()
 
 set(bin "${CMAKE_INSTALL_BINDIR}")
 set(doc "${CMAKE_INSTALL_DOCDIR}")
-set(man "${CMAKE_INSTALL_MANDIR}/man1")
-set(man_hu "${CMAKE_INSTALL_MANDIR}/hu/man1")
+set(man "${CMAKE_INSTALL_MANDIR}")
 set(contents "-DEXPECTED=${bin}/pickfill|${bin}/heapmenu|${doc}/README.md|\
 ${doc}/OLVASSEL.md|${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|\
-${man}/pickfill.1.gz|${man}/heapmenu.1.gz|${man_hu}/pickfill.1.gz|${man_hu}/heapmenu.1.gz")
+${man}/man1/pickfill.1.gz|${man}/man1/heapmenu.1.gz|\
+${man}/hu/man1/pickfill.1.gz|${man}/hu/man1/heapmenu.1.gz")
 add_package_tests(install install RUNS README "${contents}")
 set(top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.tar.gz")

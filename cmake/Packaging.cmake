@@ -45,9 +45,8 @@ else()
     UNCHECKED "${unreproducible}")
   find_check_tool(CPACK_REPRODUCIBLE_DPKG_DEB dpkg-deb PACKAGE dpkg
     UNCHECKED "${unreproducible}, and the .deb's contents are not tested")
-  foreach(language IN LISTS languages)
-    install(FILES ${${language}_MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/${${language}_man}")
-  endforeach()
+  install(FILES ${en_MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES ${hu_MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/hu/man1")
   # lintian's overrides go in the .deb alone, which CPack installs into /usr.
   install(CODE "
     if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
