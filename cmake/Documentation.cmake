@@ -150,5 +150,7 @@ foreach(program IN LISTS man_programs)
     "-DORIGINAL=${PROJECT_SOURCE_DIR}/doc/${program}.1"
     "-DTRANSLATION=${PROJECT_SOURCE_DIR}/doc/hu/${program}.1"
     -P "${PROJECT_SCRIPT_DIR}/CheckTranslation.cmake")
-  set_tests_properties(docs.hu.${program}.1.translation PROPERTIES LABELS "docs;${program}")
+  # A page that quotes nothing would pass unseen.
+  set_tests_properties(docs.hu.${program}.1.translation PROPERTIES LABELS "docs;${program}"
+    PASS_REGULAR_EXPRESSION "same texts and exit statuses: [1-9][0-9]* quotes")
 endforeach()
