@@ -1,34 +1,51 @@
 # What users read, for Packaging.cmake, and the tests (label docs) that each
 # manual page is current, lint-free, shows every text its program prints
-# and each exit status as an item.
+# and each exit status as an item, and quotes what its page in the other
+# language quotes.
 
-set(doc_dir "${PROJECT_SOURCE_DIR}/doc")
 set(man_programs pickfill heapmenu)
-set(inputs "${doc_dir}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
+# Each language's README and pages: English in doc/, Hungarian in doc/hu/
+# (OLVASSEL, "read me").
+set(languages en hu)
+set(doc_dirs "${PROJECT_SOURCE_DIR}/doc" "${PROJECT_SOURCE_DIR}/doc/hu")
+set(readmes README OLVASSEL)
+# Notepad before Windows 10 1903 reads a text without one in the ANSI code
+# page, and the READMEs are UTF-8 (Hungarian letters, file names).
+string(ASCII 239 187 191 byte_order_mark)
+set(inputs "${PROJECT_SOURCE_DIR}/LICENSE")
 
-# doc/README.md, each line that only links a page's source replaced by the
-# page from NAME on, without SEE ALSO: a fact about a program is written
-# once, in its page.
-file(READ "${doc_dir}/README.md" readme)
-while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
-  set(link "${CMAKE_MATCH_2}")
-  list(APPEND inputs "${doc_dir}/${CMAKE_MATCH_3}")
-  file(READ "${doc_dir}/${CMAKE_MATCH_3}" page)
-  string(REGEX REPLACE "^.*\n# NAME\n\n*([^\n]+)\n+" "### \\1\n\n" page "${page}")
-  string(REGEX REPLACE "\n# SEE ALSO\n(([^#\n][^\n]*)?\n)*" "\n" page "${page}")
-  string(REPLACE "\n# " "\n#### " page "${page}")
-  string(REGEX REPLACE "\n+$" "\n" page "${page}")
-  string(REPLACE "${link}" "${page}" readme "${readme}")
-endwhile()
+foreach(language doc_dir name IN ZIP_LISTS languages doc_dirs readmes)
+  # The README, each line that only links a page's source replaced by the
+  # page from its first heading's text on, without its last section (SEE
+  # ALSO): a fact about a program is written once, in its page.
+  list(APPEND inputs "${doc_dir}/${name}.md")
+  file(READ "${doc_dir}/${name}.md" readme)
+  while(readme MATCHES "(^|\n)(\\[[^]\n]*\\]\\(([A-Za-z0-9_-]+\\.[1-9]\\.md)\\)\n)")
+    set(link "${CMAKE_MATCH_2}")
+    list(APPEND inputs "${doc_dir}/${CMAKE_MATCH_3}")
+    file(READ "${doc_dir}/${CMAKE_MATCH_3}" page)
+    string(REGEX REPLACE "^[^#]*\n# [^\n]+\n\n*([^\n]+)\n+" "### \\1\n\n" page "${page}")
+    string(REGEX REPLACE "\n# [^\n]+\n(([^#\n][^\n]*)?\n)*$" "\n" page "${page}")
+    string(REPLACE "\n# " "\n#### " page "${page}")
+    string(REGEX REPLACE "\n+$" "\n" page "${page}")
+    string(REPLACE "${link}" "${page}" readme "${readme}")
+  endwhile()
+  file(WRITE "${PROJECT_BINARY_DIR}/${name}.md" "${readme}")
+  list(APPEND USER_READMES "${PROJECT_BINARY_DIR}/${name}.md")
+  if(WIN32)
+    string(REPLACE "\n" "\r\n" readme "${readme}")
+    file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${byte_order_mark}${readme}")
+  endif()
+  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man/${language}")
+  foreach(program IN LISTS man_programs)
+    list(APPEND man_pages "${doc_dir}/${program}.1")
+    list(APPEND ${language}_MAN_PAGES_GZ "${PROJECT_BINARY_DIR}/man/${language}/${program}.1.gz")
+  endforeach()
+endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
-set(USER_README_MARKDOWN "${PROJECT_BINARY_DIR}/README.md")
-set(USER_README "${USER_README_MARKDOWN}")
-file(WRITE "${USER_README}" "${readme}")
 
 if(WIN32)
-  set(USER_README "${PROJECT_BINARY_DIR}/README.txt")
-  string(REPLACE "\n" "\r\n" readme "${readme}")
-  file(WRITE "${USER_README}" "${readme}")
+  list(TRANSFORM USER_READMES REPLACE "[.]md$" ".txt")
   set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY NEWLINE_STYLE CRLF)
 else()
@@ -55,13 +72,8 @@ License: Expat
   # -n: neither the file's name nor its time in the header.
   find_program(GZIP_COMMAND gzip REQUIRED)
   set(CHANGELOG_GZ "${PROJECT_BINARY_DIR}/changelog.gz")
-  set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
-  foreach(program IN LISTS man_programs)
-    list(APPEND gz_sources "${doc_dir}/${program}.1")
-    list(APPEND MAN_PAGES_GZ "${PROJECT_BINARY_DIR}/man/${program}.1.gz")
-  endforeach()
-  set(doc_outputs "${CHANGELOG_GZ}" ${MAN_PAGES_GZ})
-  file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man")
+  set(gz_sources "${PROJECT_SOURCE_DIR}/CHANGELOG.md" ${man_pages})
+  set(doc_outputs "${CHANGELOG_GZ}" ${en_MAN_PAGES_GZ} ${hu_MAN_PAGES_GZ})
   foreach(source output IN ZIP_LISTS gz_sources doc_outputs)
     add_custom_command(OUTPUT "${output}"
       COMMAND "${GZIP_COMMAND}" -9n -c "${source}" > "${output}"
@@ -74,9 +86,9 @@ add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 set(pandoc_options --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
-  foreach(program IN LISTS man_programs)
+  foreach(page IN LISTS man_pages)
     list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-         --output "${doc_dir}/${program}.1" "${doc_dir}/${program}.1.md")
+         --output "${page}" "${page}.md")
   endforeach()
   add_custom_target(man-pages ${write_pages} COMMENT "Writing the manual pages' roff in doc/")
 endif()
@@ -92,41 +104,53 @@ find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
 list(JOIN text_options "|" render_options)
-# Each status an item, its number alone at the start of a line and its
-# text beside it (a status written twice renders as "1 1 : ...").
-set(statuses "\nEXIT STATUS\n")
-foreach(status 0 1 2)
-  string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
-endforeach()
 set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
 foreach(program IN LISTS man_programs)
-  set(page "${doc_dir}/${program}.1")
-  set(test docs.${program}.1)
   # Once the whole tree is read, so that every link is known.
   set(${program}_SOURCE_LIST "${work_dir}/${program}.sources")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
     [[${program}]] [[${${program}_SOURCE_LIST}]])")
-  if(PANDOC_COMMAND)
-    # When the pages differ, build "man-pages" and commit the result.
-    add_test(NAME ${test}.fresh COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-      --output "${work_dir}/${program}.1" "${page}.md")
-    add_test(NAME ${test}.current COMMAND "${CMAKE_COMMAND}" -E compare_files
-      "${page}" "${work_dir}/${program}.1")
-    set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
-      FIXTURES_SETUP ${test}.fresh LABELS "docs;${program}")
-    set_tests_properties(${test}.current PROPERTIES
-      FIXTURES_REQUIRED ${test}.fresh LABELS "docs;${program}")
-  endif()
-  if(GROFF_COMMAND)
-    add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z -t -man "${page}")
-    add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
-      "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
-      "-DRENDER=${GROFF_COMMAND}|${render_options}"
-      -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
-    set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
-                         PROPERTIES LABELS "docs;${program}")
-    set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION .)
-    set_tests_properties(${test}.statuses PROPERTIES PASS_REGULAR_EXPRESSION "${statuses}")
-  endif()
+  # docs.<program>.1.*, and docs.hu.<program>.1.* for the Hungarian page.
+  foreach(language doc_dir IN ZIP_LISTS languages doc_dirs)
+    set(page "${doc_dir}/${program}.1")
+    string(REGEX REPLACE "^docs.en[.]" "docs." test "docs.${language}.${program}.1")
+    if(PANDOC_COMMAND)
+      # When the pages differ, build "man-pages" and commit the result.
+      add_test(NAME ${test}.fresh COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
+        --output "${work_dir}/${program}.${language}.1" "${page}.md")
+      add_test(NAME ${test}.current COMMAND "${CMAKE_COMMAND}" -E compare_files
+        "${page}" "${work_dir}/${program}.${language}.1")
+      set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
+        FIXTURES_SETUP ${test}.fresh LABELS "docs;${program}")
+      set_tests_properties(${test}.current PROPERTIES
+        FIXTURES_REQUIRED ${test}.fresh LABELS "docs;${program}")
+    endif()
+    if(GROFF_COMMAND)
+      # As man and lintian render it at a terminal: -Tps has no letter ő.
+      add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z ${text_options} "${page}")
+      add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
+        "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
+        "-DRENDER=${GROFF_COMMAND}|${render_options}"
+        -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+      add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
+      # Each status an item below a heading (EXIT STATUS, KILÉPÉSI ÁLLAPOT),
+      # its number alone at the start of a line and its text beside it (a
+      # status written twice renders as "1 1 : ...").
+      set(statuses "\n[^ \n][^\n]*\n")
+      foreach(status 0 1 2)
+        string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
+      endforeach()
+      set_tests_properties(${test}.lint ${test}.messages ${test}.statuses
+                           PROPERTIES LABELS "docs;${program}")
+      set_tests_properties(${test}.lint PROPERTIES FAIL_REGULAR_EXPRESSION .)
+      set_tests_properties(${test}.statuses PROPERTIES PASS_REGULAR_EXPRESSION "${statuses}")
+    endif()
+  endforeach()
+  add_test(NAME docs.hu.${program}.1.translation COMMAND "${CMAKE_COMMAND}"
+    "-DORIGINAL=${PROJECT_SOURCE_DIR}/doc/${program}.1"
+    "-DTRANSLATION=${PROJECT_SOURCE_DIR}/doc/hu/${program}.1"
+    -P "${PROJECT_SCRIPT_DIR}/CheckTranslation.cmake")
+  # A page that quotes nothing would pass unseen.
+  set_tests_properties(docs.hu.${program}.1.translation PROPERTIES LABELS "docs;${program}"
+    PASS_REGULAR_EXPRESSION "same texts and exit statuses: [1-9][0-9]* quotes")
 endforeach()

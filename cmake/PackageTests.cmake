@@ -6,7 +6,10 @@ set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 #   -D<option>=<value>...): package.<name> (scripts/CheckPackage.cmake), the
 # fixture of the tests of what it unpacked: RUNS, the worked examples
 # (pickfill in the example's folder, as a double click runs it); README,
-# the texts the README must and must not show.
+# the texts each README (package.<name>.<README's file>) must and must not
+# show: beside every message, the example's list and words of INPUT FILE
+# (in USER_READMES' order, English and Hungarian).
+set(readme_phrases "INPUT FILE|declared count|capacity" "A LISTAFÁJL|megadott elemszám|kapacitás")
 function(add_package_tests name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
@@ -36,24 +39,26 @@ function(add_package_tests name kind)
       APPEND PROPERTY FIXTURES_REQUIRED ${test})
   endif()
   if(arg_README)
-    get_filename_component(readme "${USER_README}" NAME)
-    cmake_path(SET readme NORMALIZE "${root}/${DOC_INSTALL_DIR}/${readme}")
     file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
-    add_test(NAME ${test}.readme COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
-        "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
-        "-DPHRASES=INPUT FILE|declared count|capacity|${example}"
-        "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
-        -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
-    set_tests_properties(${test}.readme PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
+    foreach(readme phrases IN ZIP_LISTS USER_READMES readme_phrases)
+      get_filename_component(file "${readme}" NAME)
+      cmake_path(SET readme NORMALIZE "${root}/${DOC_INSTALL_DIR}/${file}")
+      add_test(NAME ${test}.${file} COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
+          "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
+          "-DPHRASES=${phrases}|${example}"
+          "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
+          -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+      set_tests_properties(${test}.${file} PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
+    endforeach()
   endif()
 endfunction()
 
 if(WIN32)
   add_package_tests(zip ZIP RUNS README
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
-    "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|LICENSE.txt|3.txt"
-    "-DCRLF_COPY=README.txt=${USER_README_MARKDOWN}|\
-LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
+    "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|OLVASSEL.txt|LICENSE.txt|3.txt"
+    "-DCRLF_COPY=README.txt=${PROJECT_BINARY_DIR}/README.md|\
+OLVASSEL.txt=${PROJECT_BINARY_DIR}/OLVASSEL.md|LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   # The ZIP needs no emulator; the smoke check of the shipped programs is
   # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
@@ -71,10 +76,11 @@ endif()
 
 set(bin "${CMAKE_INSTALL_BINDIR}")
 set(doc "${CMAKE_INSTALL_DOCDIR}")
-set(man "${CMAKE_INSTALL_MANDIR}/man1")
+set(man "${CMAKE_INSTALL_MANDIR}")
 set(contents "-DEXPECTED=${bin}/pickfill|${bin}/heapmenu|${doc}/README.md|\
-${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|\
-${man}/pickfill.1.gz|${man}/heapmenu.1.gz")
+${doc}/OLVASSEL.md|${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|\
+${man}/man1/pickfill.1.gz|${man}/man1/heapmenu.1.gz|\
+${man}/hu/man1/pickfill.1.gz|${man}/hu/man1/heapmenu.1.gz")
 add_package_tests(install install RUNS README "${contents}")
 set(top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.tar.gz")

@@ -14,7 +14,7 @@ if(WIN32)
 endif()
 install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
 install(FILES examples/3.txt DESTINATION "${EXAMPLE_INSTALL_DIR}")
-install(FILES "${USER_README}" ${LICENSE_TEXT} ${DEBIAN_COPYRIGHT} ${CHANGELOG_GZ}
+install(FILES ${USER_READMES} ${LICENSE_TEXT} ${DEBIAN_COPYRIGHT} ${CHANGELOG_GZ}
         DESTINATION "${DOC_INSTALL_DIR}")
 
 set(PACKAGE_MAINTAINER
@@ -45,7 +45,8 @@ else()
     UNCHECKED "${unreproducible}")
   find_check_tool(CPACK_REPRODUCIBLE_DPKG_DEB dpkg-deb PACKAGE dpkg
     UNCHECKED "${unreproducible}, and the .deb's contents are not tested")
-  install(FILES ${MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES ${en_MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES ${hu_MAN_PAGES_GZ} DESTINATION "${CMAKE_INSTALL_MANDIR}/hu/man1")
   # lintian's overrides go in the .deb alone, which CPack installs into /usr.
   install(CODE "
     if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")

@@ -4,7 +4,8 @@
 # PREFIX), no empty folder; programs (in bin) -rwxr-xr-x, other files
 # -rw-r--r--, members in name order, owned by root/root; CPack made
 # PACKAGE_FILE and its .sha256 alone; each CRLF_COPY <file>=<original> is
-# <original> with CR LF ends; each DEB_FIELDS <Field>=<regex> matches.
+# <original> with CR LF ends, after a UTF-8 byte-order mark when <original>
+# is Markdown (a README); each DEB_FIELDS <Field>=<regex> matches.
 # Lists are joined by |.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
@@ -86,12 +87,18 @@ if(empty)
 endif()
 
 foreach(entry IN LISTS CRLF_COPY)
-  string(REGEX MATCH "^([^=]+)=(.+)$" _ "${entry}")
-  configure_file("${CMAKE_MATCH_2}" "${WORK_DIR}/crlf" @ONLY NEWLINE_STYLE CRLF)
+  string(REGEX REPLACE "=.*" "" file "${entry}")
+  string(REGEX REPLACE "^[^=]+=" "" original "${entry}")
+  configure_file("${original}" "${WORK_DIR}/crlf" @ONLY NEWLINE_STYLE CRLF)
+  if(original MATCHES "[.]md$")
+    file(READ "${WORK_DIR}/crlf" text)
+    string(ASCII 239 187 191 mark)
+    file(WRITE "${WORK_DIR}/crlf" "${mark}${text}")
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                  "${WORK_DIR}/crlf" "${root}/${CMAKE_MATCH_1}" RESULT_VARIABLE differs)
+                  "${WORK_DIR}/crlf" "${root}/${file}" RESULT_VARIABLE differs)
   if(differs)
-    message(SEND_ERROR "${CMAKE_MATCH_1} is not ${CMAKE_MATCH_2} with CR LF line ends")
+    message(SEND_ERROR "${file} is not ${original} with CR LF line ends")
   endif()
 endforeach()
 
