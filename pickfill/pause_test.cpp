@@ -415,9 +415,9 @@ TEST(PauseTest, ATypedListEndsAtOneEndOfInputWhereverItComes) {
   std::vector<std::string> shown;
   for (const auto& c : cases) {
     dirs.push_back(std::make_unique<ScratchDir>());
-    runs.push_back(std::make_unique<TerminalRun>(
-        dirs.back()->path(), Attached::kBoth,
-        std::vector<std::string>{"/dev/tty"}));
+    runs.push_back(
+        std::make_unique<TerminalRun>(dirs.back()->path(), Attached::kBoth,
+                                      std::vector<std::string>{"/dev/tty"}));
     ASSERT_TRUE(runs.back()->started()) << c.name;
     ASSERT_TRUE(runs.back()->Type(c.keys)) << c.name;
     shown.push_back(Echo(c.keys) + AsShown(OutputFor(c.list)) +

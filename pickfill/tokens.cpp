@@ -38,11 +38,11 @@ bool TokenReader::Fill() {
   std::streamsize got = 0;
   try {
     if (!Traits::eq_int_type(source_.sgetc(), Traits::eof())) {
-      const std::streamsize at_hand = std::max<std::streamsize>(
-          source_.in_avail(), 1);
-      got = source_.sgetn(block_.data(),
-                          std::min(at_hand, static_cast<std::streamsize>(
-                                                block_.size())));
+      const std::streamsize at_hand =
+          std::max<std::streamsize>(source_.in_avail(), 1);
+      got = source_.sgetn(
+          block_.data(),
+          std::min(at_hand, static_cast<std::streamsize>(block_.size())));
     }
   } catch (...) {
     // Whatever the source threw, the input cannot be read on.

@@ -211,7 +211,8 @@ TEST(TokenReaderTest, TheFirstEndOfTheInputIsTheEnd) {
       for (const char* kind = c.kinds; *kind != '\0'; ++kind) {
         std::string name;
         std::int32_t number = 0;
-        if (*kind == 'n' ? !tokens.ReadName(name) : !tokens.ReadNumber(number)) {
+        if (*kind == 'n' ? !tokens.ReadName(name)
+                         : !tokens.ReadNumber(number)) {
           log += *kind == 'n' ? "[no name]" : "[no number]";
           // The reads after the end find it again.
           EXPECT_FALSE(tokens.ReadName(name));

@@ -83,8 +83,8 @@ class PipedStandardInput {
               &written, nullptr);
     CloseHandle(write_end);
     // In text mode, as the C runtime starts a program's standard input.
-    const int piped = _open_osfhandle(
-        reinterpret_cast<std::intptr_t>(read_end), _O_RDONLY | _O_TEXT);
+    const int piped = _open_osfhandle(reinterpret_cast<std::intptr_t>(read_end),
+                                      _O_RDONLY | _O_TEXT);
     saved_ = _dup(0);
     ready_ = written == bytes.size() && piped >= 0 && _dup2(piped, 0) == 0 &&
              GetStdHandle(STD_INPUT_HANDLE) ==
@@ -93,9 +93,8 @@ class PipedStandardInput {
 #else
     int ends[2];
     if (pipe(ends) != 0) return;
-    const bool written =
-        write(ends[1], bytes.data(), bytes.size()) ==
-        static_cast<ssize_t>(bytes.size());
+    const bool written = write(ends[1], bytes.data(), bytes.size()) ==
+                         static_cast<ssize_t>(bytes.size());
     close(ends[1]);
     saved_ = dup(0);
     ready_ = written && dup2(ends[0], 0) == 0;

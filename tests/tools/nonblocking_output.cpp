@@ -72,9 +72,9 @@ Outcome Run(char* argv[], bool nonblocking, const char* input) {
   const pid_t child = fork();
   if (child < 0) return outcome;
   if (child == 0) {
-    const int in = feed[0] >= 0 ? feed[0]
-                                : open(input != nullptr ? input : "/dev/null",
-                                       O_RDONLY);
+    const int in = feed[0] >= 0
+                       ? feed[0]
+                       : open(input != nullptr ? input : "/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, STDIN_FILENO) < 0 ||
         dup2(ends[1], STDOUT_FILENO) < 0) {
       _exit(126);

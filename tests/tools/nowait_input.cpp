@@ -51,7 +51,8 @@ HANDLE TemporaryFile() {
 
 std::string ReadBack(HANDLE file) {
   std::string bytes;
-  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) ==
+      INVALID_SET_FILE_POINTER) {
     return bytes;
   }
   char piece[4096];
