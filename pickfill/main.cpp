@@ -3,12 +3,14 @@
 // pauses so the report stays on the console; or answers --help, --version
 // or a wrong command line. Standard output and error are checked streams
 // (platform/standard_stream.h): a report that cannot be written ends the
-// run with status 1 instead of passing for written.
+// run with status 1 instead of passing for written. The waits read
+// standard input as heapmenu reads it: a non-blocking input is waited for,
+// and a read that fails ends the wait as the end of the input does.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
+#include <istream>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -33,7 +35,7 @@ using platform::CodePage;
 
 #ifdef _WIN32
 // The console's own pause command; its result does not change the outcome.
-int Pause(std::ostream& out, std::ostream&) {
+int Pause(std::istream&, std::ostream& out, std::ostream&) {
   out.flush();
   static_cast<void>(std::system("PAUSE"));
   return kSelectionDone;
@@ -41,13 +43,13 @@ int Pause(std::ostream& out, std::ostream&) {
 #else
 // There is no pause command here: at an interactive console, prompt after
 // the total and wait for Enter; in scripts and pipes, write and read nothing.
-int Pause(std::ostream& out, std::ostream& err) {
+int Pause(std::istream& in, std::ostream& out, std::ostream& err) {
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
     if (!(out << "A folytatashoz nyomja meg az Entert . . . " << std::flush)) {
       err << kOutputFailedMessage << std::endl;
       return kSelectionFailed;
     }
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   }
   return kSelectionDone;
 }
@@ -61,19 +63,6 @@ constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
 // nothing else caught.
 constexpr char kUnexpectedErrorMessage[] = "Hiba! Varatlan hiba tortent.\n";
 
-// Ties standard input to `out` for the run, so that a message is out
-// before its wait, and gives the old tie back.
-class TieInput {
- public:
-  explicit TieInput(std::ostream& out) : previous_(std::cin.tie(&out)) {}
-  ~TieInput() { std::cin.tie(previous_); }
-  TieInput(const TieInput&) = delete;
-  TieInput& operator=(const TieInput&) = delete;
-
- private:
-  std::ostream* const previous_;
-};
-
 int Run(const std::vector<std::string>& arguments) {
   // The report's names are the file's bytes (their code page is known once
   // the names are read), its own texts ASCII; standard error's texts are
@@ -82,10 +71,12 @@ int Run(const std::vector<std::string>& arguments) {
                                CodePage::kAnsi);
   platform::StandardStream err(platform::StandardStream::Which::kError,
                                CodePage::kUtf8);
-  const TieInput tie(out.stream());
+  // Tied, so that a message is out before its wait.
+  platform::StandardInput in;
+  in.stream().tie(&out.stream());
   const PickfillCommandLine command = ReadPickfillArguments(arguments);
   if (command.action != PickfillCommandLine::Action::kRun) {
-    return AnswerPickfillCommandLine(command, std::cin, out.stream(),
+    return AnswerPickfillCommandLine(command, in.stream(), out.stream(),
                                      err.stream());
   }
   // The buffer outlives the file; without it the file keeps its own.
@@ -101,8 +92,10 @@ int Run(const std::vector<std::string>& arguments) {
     names_page = [&out](CodePage page) { out.set_code_page(page); };
   }
   int status =
-      RunSelection(file, std::cin, out.stream(), err.stream(), names_page);
-  if (status == kSelectionDone) status = Pause(out.stream(), err.stream());
+      RunSelection(file, in.stream(), out.stream(), err.stream(), names_page);
+  if (status == kSelectionDone) {
+    status = Pause(in.stream(), out.stream(), err.stream());
+  }
   return status;
 }
 

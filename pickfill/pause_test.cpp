@@ -8,7 +8,12 @@
 // status 0. With only one of the two a terminal it prints exactly the
 // report and ends without reading anything. A failed run prints its message
 // and waits for its character, but never pauses. The answers to --help,
-// --version and a wrong command line neither pause nor wait.
+// --version and a wrong command line neither pause nor wait. A terminal
+// another program left non-blocking is waited at all the same.
+//
+// A list typed at the terminal (the file /dev/tty) ends at the first end of
+// the input, one Ctrl-D at the start of a line, wherever in the list it
+// comes; a Ctrl-D after other characters of a line only ends that line.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,20 @@ std::string WorkedReport() {
                   "/worked-example/expected.out");
 }
 
+// The bytes a terminal shows for `keys` typed at it: its echo of them. A
+// Ctrl-D shows nothing; Enter, which it reads as a line feed, CR LF.
+std::string Echo(const std::string& keys) {
+  std::string shown;
+  for (const char key : keys) {
+    if (key == '\r') {
+      shown += "\r\n";
+    } else if (key != '\x04') {
+      shown += key;
+    }
+  }
+  return shown;
+}
+
 // A fresh directory to run in, removed with its files afterwards.
 class ScratchDir {
  public:
@@ -97,12 +117,25 @@ class ScratchDir {
 // other is a pipe that the test holds open and writes nothing into.
 enum class Attached { kBoth, kInputOnly, kOutputOnly };
 
+// Whether the program's standard streams at the terminal are non-blocking,
+// as a program that shared the terminal before may leave them.
+enum class Blocking { kBlocking, kNonBlocking };
+
+const struct {
+  const char* name;
+  Blocking blocking;
+} kTerminalKinds[] = {
+    {"a terminal", Blocking::kBlocking},
+    {"a non-blocking terminal", Blocking::kNonBlocking},
+};
+
 // The program running in `dir` with `arguments`, attached to a
 // pseudo-terminal. Kills and reaps it when the test ends before it did.
 class TerminalRun {
  public:
   TerminalRun(const std::string& dir, Attached attached,
-              std::vector<std::string> arguments = {}) {
+              std::vector<std::string> arguments = {},
+              Blocking blocking = Blocking::kBlocking) {
     // execv's argument list, built before the fork.
     arguments.insert(arguments.begin(), PICKFILL_PROGRAM);
     std::vector<char*> argv;
@@ -132,6 +165,14 @@ class TerminalRun {
       dup2(output_at_terminal ? slave : pipe_fds[1], STDERR_FILENO);
       for (const int fd : {slave, master_, pipe_fds[0], pipe_fds[1]}) {
         if (fd > STDERR_FILENO) close(fd);
+      }
+      // The flag belongs to the terminal's one open file, which all three
+      // streams at it share.
+      const int flags = fcntl(STDIN_FILENO, F_GETFL);
+      if (blocking == Blocking::kNonBlocking &&
+          (flags < 0 ||
+           fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) != 0)) {
+        _exit(126);
       }
       if (chdir(dir.c_str()) != 0) _exit(126);
       execv(PICKFILL_PROGRAM, argv.data());
@@ -189,7 +230,11 @@ class TerminalRun {
 
   // True when the program is still running after `grace`.
   bool StillRunningAfter(std::chrono::milliseconds grace) {
-    const auto until = Clock::now() + grace;
+    return StillRunningAt(Clock::now() + grace);
+  }
+
+  // True when the program is still running at `until`.
+  bool StillRunningAt(Clock::time_point until) {
     while (Clock::now() < until && !exited_) {
       Pump(std::chrono::milliseconds(20));
     }
@@ -263,23 +308,26 @@ class TerminalRun {
 };
 
 TEST(PauseTest, AtATerminalPromptsAfterTheTotalAndWaitsForEnter) {
-  ScratchDir dir;
-  ASSERT_FALSE(dir.path().empty());
-  dir.Write3Txt(WorkedExample());
-  TerminalRun run(dir.path(), Attached::kBoth);
-  ASSERT_TRUE(run.started());
+  for (const auto& kind : kTerminalKinds) {
+    SCOPED_TRACE(kind.name);
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.Write3Txt(WorkedExample());
+    TerminalRun run(dir.path(), Attached::kBoth, {}, kind.blocking);
+    ASSERT_TRUE(run.started());
 
-  const std::string report_and_prompt = AsShown(WorkedReport()) + kPrompt;
-  ASSERT_TRUE(run.ReadUntilShown(kPrompt)) << run.screen();
-  EXPECT_EQ(report_and_prompt, run.screen());
-  ASSERT_TRUE(run.StillRunningAfter(kGrace))
-      << "ended before Enter was typed";
-  EXPECT_EQ(report_and_prompt, run.screen()) << "wrote more while waiting";
+    const std::string report_and_prompt = AsShown(WorkedReport()) + kPrompt;
+    ASSERT_TRUE(run.ReadUntilShown(kPrompt)) << run.screen();
+    EXPECT_EQ(report_and_prompt, run.screen());
+    ASSERT_TRUE(run.StillRunningAfter(kGrace))
+        << "ended before Enter was typed";
+    EXPECT_EQ(report_and_prompt, run.screen()) << "wrote more while waiting";
 
-  ASSERT_TRUE(run.Type("\r"));  // the Enter key
-  EXPECT_EQ(0, run.WaitForExit());
-  // Only the terminal's echo of the line end follows the prompt.
-  EXPECT_EQ(report_and_prompt + "\r\n", run.screen());
+    ASSERT_TRUE(run.Type("\r"));  // the Enter key
+    EXPECT_EQ(0, run.WaitForExit());
+    // Only the terminal's echo of the line end follows the prompt.
+    EXPECT_EQ(report_and_prompt + "\r\n", run.screen());
+  }
 }
 
 TEST(PauseTest, WithOnlyOneSideATerminalPrintsTheReportAndEnds) {
@@ -309,19 +357,87 @@ TEST(PauseTest, WithOnlyOneSideATerminalPrintsTheReportAndEnds) {
 }
 
 TEST(PauseTest, AFailedRunWaitsForItsCharacterButDoesNotPause) {
-  ScratchDir dir;  // holds no 3.txt
-  ASSERT_FALSE(dir.path().empty());
-  TerminalRun run(dir.path(), Attached::kBoth);
-  ASSERT_TRUE(run.started());
+  for (const auto& kind : kTerminalKinds) {
+    SCOPED_TRACE(kind.name);
+    ScratchDir dir;  // holds no 3.txt
+    ASSERT_FALSE(dir.path().empty());
+    TerminalRun run(dir.path(), Attached::kBoth, {}, kind.blocking);
+    ASSERT_TRUE(run.started());
 
-  const std::string message = AsShown(std::string(kMissingMessage) + "\n");
-  ASSERT_TRUE(run.ReadUntilShown(message)) << run.screen();
-  ASSERT_TRUE(run.StillRunningAfter(kGrace))
-      << "ended before a character was typed";
-  ASSERT_TRUE(run.Type("x\r"));
-  EXPECT_EQ(1, run.WaitForExit());
-  // The message and the echo of the typed line, and no prompt.
-  EXPECT_EQ(message + "x\r\n", run.screen());
+    const std::string message = AsShown(std::string(kMissingMessage) + "\n");
+    ASSERT_TRUE(run.ReadUntilShown(message)) << run.screen();
+    ASSERT_TRUE(run.StillRunningAfter(kGrace))
+        << "ended before a character was typed";
+    ASSERT_TRUE(run.Type("x\r"));
+    EXPECT_EQ(1, run.WaitForExit());
+    // The message and the echo of the typed line, and no prompt.
+    EXPECT_EQ(message + "x\r\n", run.screen());
+  }
+}
+
+// What pickfill writes for `list` in 3.txt into a pipe, with standard input
+// at its end: its report, or the message that ends a failed run.
+std::string OutputFor(const std::string& list) {
+  ScratchDir dir;
+  dir.Write3Txt(list);
+  const std::string command =
+      "cd '" + dir.path() + "' && '" PICKFILL_PROGRAM "' </dev/null";
+  std::string output;
+  FILE* const pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "(not run)";
+  char piece[4096];
+  for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, pipe)) > 0;) {
+    output.append(piece, got);
+  }
+  pclose(pipe);
+  return output;
+}
+
+TEST(PauseTest, ATypedListEndsAtOneEndOfInputWhereverItComes) {
+  const struct {
+    const char* name;
+    const char* keys;  // typed at once; \x04 is Ctrl-D
+    const char* list;  // the same list in a file
+    int status;        // 1: the list cannot be used, and a character is due
+  } cases[] = {
+      {"an empty list", "\x04", "", 1},
+      {"after the count", "1\r\x04", "1\n", 1},
+      {"after the capacity", "1 10\r\x04", "1 10\n", 0},
+      {"after the capacity, in its line", "1 10\x04\x04", "1 10", 0},
+      {"mid-pair", "2 10\rA\r\x04", "2 10\nA\n", 0},
+      {"mid-pair, in its line", "2 10\rA\x04\x04", "2 10\nA", 0},
+      {"after a pair", "2 10\rA 3\r\x04", "2 10\nA 3\n", 0},
+      {"after a pair, in its line", "2 10\rA 3\x04\x04", "2 10\nA 3", 0},
+  };
+  // All at once, so that they share one grace.
+  std::vector<std::unique_ptr<ScratchDir>> dirs;
+  std::vector<std::unique_ptr<TerminalRun>> runs;
+  std::vector<std::string> shown;
+  for (const auto& c : cases) {
+    dirs.push_back(std::make_unique<ScratchDir>());
+    runs.push_back(
+        std::make_unique<TerminalRun>(dirs.back()->path(), Attached::kBoth,
+                                      std::vector<std::string>{"/dev/tty"}));
+    ASSERT_TRUE(runs.back()->started()) << c.name;
+    ASSERT_TRUE(runs.back()->Type(c.keys)) << c.name;
+    shown.push_back(Echo(c.keys) + AsShown(OutputFor(c.list)) +
+                    (c.status == 0 ? kPrompt : ""));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    // Had the list needed another Ctrl-D, nothing would be shown.
+    ASSERT_TRUE(runs[i]->ReadUntilShown(shown[i])) << runs[i]->screen();
+    EXPECT_EQ(shown[i], runs[i]->screen());
+  }
+  // Had one Ctrl-D ended both a line and the list, the other would have
+  // ended the wait that follows.
+  const auto until = Clock::now() + kGrace;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(runs[i]->StillRunningAt(until)) << "did not wait";
+    ASSERT_TRUE(runs[i]->Type(cases[i].status == 0 ? "\r" : "x\r"));
+    EXPECT_EQ(cases[i].status, runs[i]->WaitForExit());
+  }
 }
 
 TEST(PauseTest, AnswersToTheCommandLineNeitherPauseNorWait) {

@@ -30,25 +30,28 @@ TokenReader::TokenReader(std::streambuf& source, std::size_t block_size)
 
 bool TokenReader::Fill() {
   if (next_ != end_) return true;
-  if (failed_) return false;
+  if (ended_) return false;
   // sgetn alone would not do: a std::filebuf asked for more than its buffer
   // holds reads until it has all of it, waiting on a pipe for bytes the
   // run may never need.
   using Traits = std::streambuf::traits_type;
   std::streamsize got = 0;
   try {
-    if (Traits::eq_int_type(source_.sgetc(), Traits::eof())) return false;
-    const std::streamsize at_hand = std::max<std::streamsize>(
-        source_.in_avail(), 1);
-    got = source_.sgetn(block_.data(),
-                        std::min(at_hand, static_cast<std::streamsize>(
-                                              block_.size())));
+    if (!Traits::eq_int_type(source_.sgetc(), Traits::eof())) {
+      const std::streamsize at_hand =
+          std::max<std::streamsize>(source_.in_avail(), 1);
+      got = source_.sgetn(
+          block_.data(),
+          std::min(at_hand, static_cast<std::streamsize>(block_.size())));
+    }
   } catch (...) {
     // Whatever the source threw, the input cannot be read on.
     failed_ = true;
+  }
+  if (got <= 0) {
+    ended_ = true;
     return false;
   }
-  if (got <= 0) return false;
   next_ = block_.data();
   end_ = next_ + got;
   return true;

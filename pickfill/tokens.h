@@ -21,6 +21,10 @@
 // A source that fails (its underflow throws, as a std::filebuf's does when
 // the system's read fails) ends the input there: the reads that needed
 // more bytes see the end, and failed() tells the two apart.
+//
+// The end of the input is the end for good: once the source has given it,
+// it is never asked again. A terminal gives an end for each Ctrl-D typed
+// at the start of a line; asking again would make the user type it twice.
 class TokenReader {
  public:
   // Reads `source` in blocks of at most `block_size` bytes (at least 1).
@@ -49,7 +53,7 @@ class TokenReader {
  private:
   // Makes at least one byte available: the bytes the source has at hand,
   // after at most one underflow. False at the end of the input, or when
-  // the source fails.
+  // the source fails, then and ever after.
   bool Fill();
   // Skips white space; false at the end of the input.
   bool SkipSpace();
@@ -58,6 +62,7 @@ class TokenReader {
   std::vector<char> block_;
   const char* next_ = nullptr;
   const char* end_ = nullptr;
+  bool ended_ = false;
   bool failed_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,79 @@ TEST(TokenReaderTest, ByteOrderMark) {
         if (tokens.ReadName(name)) log += "[" + name + "]";
       }
       EXPECT_EQ(c.then, log);
+    }
+  }
+}
+
+// A terminal's reads: each underflow gives the next of `reads`, an empty
+// one standing for a Ctrl-D at the start of a line (an end of the input);
+// a terminal asked again after such an end reads on.
+class TerminalReads : public std::streambuf {
+ public:
+  explicit TerminalReads(std::vector<std::string> reads)
+      : reads_(std::move(reads)) {}
+  std::size_t asked() const { return asked_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+    if (asked_ == reads_.size()) return traits_type::eof();
+    std::string& read = reads_[asked_++];
+    if (read.empty()) return traits_type::eof();
+    setg(&read[0], &read[0], &read[0] + read.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::vector<std::string> reads_;
+  std::size_t asked_ = 0;
+};
+
+// A list typed at a terminal ends at the first end of the input wherever it
+// comes: later reads give nothing more and ask the terminal nothing.
+TEST(TokenReaderTest, TheFirstEndOfTheInputIsTheEnd) {
+  const struct {
+    const char* name;
+    std::vector<std::string> reads;  // what the terminal gives, in turn
+    const char* kinds;               // the reads, as for ReadAsTokens
+    const char* read;                // their log
+    std::size_t asked;               // reads of the terminal
+  } cases[] = {
+      {"nothing typed", {"", "9 9"}, "##n#", "[no number]", 1},
+      {"the count ended by Ctrl-D", {"1", "", " 10\n"}, "##", "[1][no number]",
+       2},
+      {"a whole line, then the end", {"1 10\n", "", "A 3\n"}, "##n#",
+       "[1][10][no name]", 2},
+      {"a line without its end, then the end", {"1 10", "", "A 3\n"}, "##n#",
+       "[1][10][no name]", 2},
+      {"mid-pair", {"1 10\n", "A", "", " 3\n"}, "##n#", "[1][10][A][no number]",
+       3},
+      {"after a pair", {"2 10\n", "A 3\n", "", "B 4\n"}, "##n#n#",
+       "[2][10][A][3][no name]", 3},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t block_size : kBlockSizes) {
+      SCOPED_TRACE(std::string(c.name) + ", blocks of " +
+                   std::to_string(block_size));
+      TerminalReads terminal(c.reads);
+      TokenReader tokens(terminal, block_size);
+      std::string log;
+      for (const char* kind = c.kinds; *kind != '\0'; ++kind) {
+        std::string name;
+        std::int32_t number = 0;
+        if (*kind == 'n' ? !tokens.ReadName(name)
+                         : !tokens.ReadNumber(number)) {
+          log += *kind == 'n' ? "[no name]" : "[no number]";
+          // The reads after the end find it again.
+          EXPECT_FALSE(tokens.ReadName(name));
+          EXPECT_FALSE(tokens.ReadNumber(number));
+          break;
+        }
+        log += "[" + (*kind == 'n' ? name : std::to_string(number)) + "]";
+      }
+      EXPECT_EQ(c.read, log);
+      EXPECT_EQ(c.asked, terminal.asked());
+      EXPECT_FALSE(tokens.failed());
     }
   }
 }

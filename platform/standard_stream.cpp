@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <cstdlib>  // _doserrno
 #else
 #include <langinfo.h>
 #include <poll.h>
@@ -39,6 +41,10 @@ namespace {
 // The longest piece handed to one call whose length is a DWORD or an int;
 // the texts written between two flushes are far shorter.
 constexpr std::size_t kLargestPiece = 1u << 30;
+
+// How long an empty PIPE_NOWAIT pipe on standard input is left before it is
+// read again.
+constexpr DWORD kNoDataPauseMilliseconds = 10;
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
   std::u16string text;
@@ -123,7 +129,8 @@ class StandardStream::Device final : public Sink {
 
 // Standard input through the C runtime's descriptor 0: a console in the
 // text mode it has, anything else switched to binary mode, so that a pipe
-// or a file brings its bytes as they are.
+// or a file brings its bytes as they are. A pipe in PIPE_NOWAIT mode that
+// holds nothing for the moment is waited for.
 class StandardInput::Device final : public Source {
  public:
   Device() {
@@ -137,7 +144,13 @@ class StandardInput::Device final : public Source {
   std::ptrdiff_t Read(char* data, std::size_t size) override {
     const auto count =
         static_cast<unsigned>(size < kLargestPiece ? size : kLargestPiece);
-    const int got = _read(0, data, count);
+    int got = _read(0, data, count);
+    // Nothing tells when such a pipe fills, so it is looked at again after
+    // a moment: short beside a person's typing, and the processor is free.
+    while (got < 0 && _doserrno == ERROR_NO_DATA) {
+      Sleep(kNoDataPauseMilliseconds);
+      got = _read(0, data, count);
+    }
     if (got < 0) return -1;
     // A console hands over one line at a time: one that starts with
     // Ctrl-Z is the end of the input, as Windows users type it.

@@ -20,10 +20,12 @@
 //     is.
 //
 // Standard input: a read that fails turns the stream bad, the end of the
-// input ends it (eof) as std::cin's end does; see ReadBuffer. A pipe or a
-// file is read as the bytes it holds on every platform: on Windows too, no
-// CR LF is joined and no 0x1A ends it. A Windows console is read as the C
-// runtime reads it, and a line typed as Ctrl-Z then Enter is its end.
+// input ends it (eof) as std::cin's end does; see ReadBuffer. An input that
+// has nothing for the moment (a non-blocking pipe or terminal on Linux, a
+// PIPE_NOWAIT pipe on Windows) is waited for. A pipe or a file is read as
+// the bytes it holds on every platform: on Windows too, no CR LF is joined
+// and no 0x1A ends it. A Windows console is read as the C runtime reads it,
+// and a line typed as Ctrl-Z then Enter is its end.
 #ifndef PLATFORM_STANDARD_STREAM_H_
 #define PLATFORM_STANDARD_STREAM_H_
 

@@ -1,11 +1,26 @@
 // Tests of what the locale variables say of a Linux terminal's character
-// set: the codeset a locale names decides, installed or not.
+// set: the codeset a locale names decides, installed or not; and of
+// standard input from a pipe, read as the bytes it holds.
 #include "standard_stream.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdint>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -51,6 +66,73 @@ TEST(NamedCodesetIsUtf8Test, TheFirstNonEmptyVariableDecides) {
     EXPECT_EQ(c.expected,
               platform::NamedCodesetIsUtf8(c.lc_all, c.lc_ctype, c.lang));
   }
+}
+
+// Descriptor 0 (and on Windows the standard input handle, which the C
+// runtime sets with it) is a pipe holding `bytes`, whose writing end is
+// closed, while the object lives; then the one before.
+class PipedStandardInput {
+ public:
+  explicit PipedStandardInput(const std::string& bytes) {
+#ifdef _WIN32
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    DWORD written = 0;
+    if (CreatePipe(&read_end, &write_end, nullptr, 65536) == 0) return;
+    WriteFile(write_end, bytes.data(), static_cast<DWORD>(bytes.size()),
+              &written, nullptr);
+    CloseHandle(write_end);
+    // In text mode, as the C runtime starts a program's standard input.
+    const int piped = _open_osfhandle(reinterpret_cast<std::intptr_t>(read_end),
+                                      _O_RDONLY | _O_TEXT);
+    saved_ = _dup(0);
+    ready_ = written == bytes.size() && piped >= 0 && _dup2(piped, 0) == 0 &&
+             GetStdHandle(STD_INPUT_HANDLE) ==
+                 reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    _close(piped);
+#else
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    const bool written = write(ends[1], bytes.data(), bytes.size()) ==
+                         static_cast<ssize_t>(bytes.size());
+    close(ends[1]);
+    saved_ = dup(0);
+    ready_ = written && dup2(ends[0], 0) == 0;
+    close(ends[0]);
+#endif
+  }
+  ~PipedStandardInput() {
+    if (saved_ < 0) return;
+#ifdef _WIN32
+    _dup2(saved_, 0);
+    _close(saved_);
+#else
+    dup2(saved_, 0);
+    close(saved_);
+#endif
+  }
+  PipedStandardInput(const PipedStandardInput&) = delete;
+  PipedStandardInput& operator=(const PipedStandardInput&) = delete;
+
+  bool ready() const { return ready_; }
+
+ private:
+  int saved_ = -1;
+  bool ready_ = false;
+};
+
+// A pipe brings its bytes as they are on every platform: on Windows no
+// CR LF becomes a line feed and no 0x1A, even at the start of a line, ends
+// the input, as a console's Ctrl-Z does.
+TEST(StandardInputTest, APipeIsReadAsTheBytesItHolds) {
+  const std::string bytes("2\r\n\x1A\r\n5\x1A\r\r\n\n\0 x\x1A", 16);
+  PipedStandardInput piped(bytes);
+  ASSERT_TRUE(piped.ready());
+  platform::StandardInput in;
+  const std::string read((std::istreambuf_iterator<char>(in.stream())),
+                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, read);
+  EXPECT_FALSE(in.stream().bad());
 }
 
 }  // namespace

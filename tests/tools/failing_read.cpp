@@ -1,11 +1,14 @@
 // A read() that fails part way, for running a real program over a file
 // whose reading breaks off (a failing disk or network file system):
 //
-//   LD_PRELOAD=libfailing_read.so FAILING_READ_AFTER=<n> program ...
+//   LD_PRELOAD=libfailing_read.so FAILING_READ_AFTER=<n> [FAILING_READ_FD=<fd>]
+//       program ...
 //
 // Reads of descriptors above standard error give their bytes until <n>
 // bytes have been read from them in all; every read of them after that
 // fails with EIO. Standard input, output and error are read as they are.
+// With FAILING_READ_FD, the reads of that descriptor alone (0: standard
+// input) are counted and fail, and all others are read as they are.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,12 +27,21 @@ long long BytesLeft() {
   return left;
 }
 
+// True for a descriptor whose reads are counted and fail.
+bool Counted(int fd) {
+  static int only = [] {
+    const char* const chosen = std::getenv("FAILING_READ_FD");
+    return chosen == nullptr ? -1 : std::atoi(chosen);
+  }();
+  return only >= 0 ? fd == only : fd > STDERR_FILENO;
+}
+
 }  // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, std::size_t size) {
   static long long given = 0;
   const long long limit = BytesLeft();
-  if (fd <= STDERR_FILENO || limit < 0) {
+  if (!Counted(fd) || limit < 0) {
     return syscall(SYS_read, fd, buffer, size);
   }
   if (given >= limit) {
