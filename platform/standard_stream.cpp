@@ -89,24 +89,28 @@ class StandardStream::Device final : public Sink {
   }
 
   bool WriteBytes(std::string_view text) const {
+    std::size_t piece = kLargestPiece;
     while (!text.empty()) {
-      const DWORD size = static_cast<DWORD>(
-          text.size() < kLargestPiece ? text.size() : kLargestPiece);
+      const DWORD size =
+          static_cast<DWORD>(text.size() < piece ? text.size() : piece);
       DWORD written = 0;
       if (WriteFile(handle_, text.data(), size, &written, nullptr) == 0) {
         return false;
       }
-      if (written == 0) {
-        // Only a full pipe in PIPE_NOWAIT mode takes nothing and says it
-        // succeeded. Such a handle cannot be waited on, so it is tried
-        // again each millisecond until its reader makes room, as a full
-        // non-blocking pipe is waited for on Linux; a pipe whose reader
-        // has gone fails the write instead.
-        if (GetFileType(handle_) != FILE_TYPE_PIPE) return false;
-        Sleep(1);
+      if (written > 0) {
+        text.remove_prefix(written);
+        if (piece < kLargestPiece) piece *= 2;
         continue;
       }
-      text.remove_prefix(written);
+      // Only a pipe in PIPE_NOWAIT mode takes nothing and says it
+      // succeeded: it has no room, or (Wine) takes a piece only whole and
+      // has less room than this one needs. Such a handle cannot be waited
+      // on: it is tried again each millisecond, with half the piece, until
+      // its reader has made room, as a full non-blocking pipe is waited for
+      // on Linux. A pipe whose reader has gone fails the write instead.
+      if (GetFileType(handle_) != FILE_TYPE_PIPE) return false;
+      Sleep(1);
+      if (size > 1) piece = size / 2;
     }
     return true;
   }

@@ -1,7 +1,8 @@
 // Tests of what the locale variables say of a Linux terminal's character
 // set: the codeset a locale names decides, installed or not; of when the
-// installed locale is looked up at all; and of the write calls standard
-// error's lines take.
+// installed locale is looked up at all; of the write calls standard
+// error's lines take; and of a Windows pipe that takes nothing for the
+// moment.
 #include "standard_stream.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,17 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "console_text.h"
+#else
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -218,6 +229,61 @@ TEST(StandardStreamTest, EachLineOnStandardErrorIsOneWriteCall) {
                 "Hiba! A kimenet nem irhato.\n",
                 "Hiba! Kezeletlen kivetel..\nKilepes...", "tail"}),
             writes);
+}
+#endif
+
+#ifdef _WIN32
+// What a thread read from a pipe until its end, a little at a time.
+struct SlowReader {
+  HANDLE pipe;
+  std::string got;
+};
+
+DWORD WINAPI ReadSlowly(void* reader_pointer) {
+  auto& reader = *static_cast<SlowReader*>(reader_pointer);
+  Sleep(50);  // the writer finds the pipe full at once
+  char piece[1024];
+  DWORD size = 0;
+  while (ReadFile(reader.pipe, piece, sizeof piece, &size, nullptr) &&
+         size > 0) {
+    reader.got.append(piece, size);
+    Sleep(1);
+  }
+  return 0;
+}
+
+// A pipe in PIPE_NOWAIT mode, as a parent may leave standard output, takes
+// nothing while it is full and says the write succeeded: the text is
+// written once the reader makes room, as on Linux, not taken for failed.
+TEST(StandardStreamTest, AFullNoWaitPipeIsWaitedFor) {
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 4096));
+  DWORD mode = PIPE_NOWAIT;
+  ASSERT_TRUE(SetNamedPipeHandleState(write_end, &mode, nullptr, nullptr));
+  SlowReader reader{read_end, {}};
+  const HANDLE thread = CreateThread(nullptr, 0, &ReadSlowly, &reader, 0,
+                                     nullptr);
+  ASSERT_NE(nullptr, thread);
+  std::string text;
+  for (int line = 0; text.size() < 100000; ++line) {
+    text += "Feldolgozva " + std::to_string(line) + "\n";
+  }
+  const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, write_end);
+  bool written = false;
+  {
+    platform::StandardStream out(platform::StandardStream::Which::kOutput,
+                                 platform::CodePage::kAnsi);
+    written = static_cast<bool>(out.stream() << text << std::flush);
+  }
+  SetStdHandle(STD_OUTPUT_HANDLE, saved);
+  CloseHandle(write_end);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(read_end);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(platform::WithCrLf(text), reader.got);
 }
 #endif
 
