@@ -119,8 +119,8 @@ TEST(FlushBufferTest, AtLineEndsEachLineGoesOutInOneWrite) {
   std::ostream err(&buffer);
 
   // A message, the argument it names and its end, as three pieces.
-  err << "pickfill: ismeretlen kapcsolo: '" << "-x" << 'y'
-      << "'. A hasznalatot a pickfill --help irja le.\n";
+  err << "pickfill: ismeretlen kapcsolo: '"
+      << "-x" << 'y' << "'. A hasznalatot a pickfill --help irja le.\n";
   EXPECT_EQ(std::vector<std::string>{"pickfill: ismeretlen kapcsolo: '-xy'. "
                                      "A hasznalatot a pickfill --help irja "
                                      "le.\n"},

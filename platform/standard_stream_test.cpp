@@ -208,7 +208,9 @@ TEST(StandardStreamTest, EachLineOnStandardErrorIsOneWriteCall) {
   {
     platform::StandardStream err(platform::StandardStream::Which::kError,
                                  platform::CodePage::kUtf8);
-    err.stream() << "heapmenu: ismeretlen kapcsolo: '" << "-\xC3\x9B" "2J"
+    err.stream() << "heapmenu: ismeretlen kapcsolo: '"
+                 << "-\xC3\x9B"
+                    "2J"
                  << "'. A hasznalatot a heapmenu --help irja le.\n";
     err.stream() << "Hiba! A kimenet nem irhato." << '\n';
     err.stream() << "Hiba! Kezeletlen kivetel..\nKilepes...";
@@ -224,7 +226,8 @@ TEST(StandardStreamTest, EachLineOnStandardErrorIsOneWriteCall) {
   }
   close(ends[0]);
   EXPECT_EQ((std::vector<std::string>{
-                "heapmenu: ismeretlen kapcsolo: '-\xC3\x9B" "2J'. A hasznalatot a "
+                "heapmenu: ismeretlen kapcsolo: '-\xC3\x9B"
+                "2J'. A hasznalatot a "
                 "heapmenu --help irja le.\n",
                 "Hiba! A kimenet nem irhato.\n",
                 "Hiba! Kezeletlen kivetel..\nKilepes...", "tail"}),
@@ -262,8 +265,8 @@ TEST(StandardStreamTest, AFullNoWaitPipeIsWaitedFor) {
   DWORD mode = PIPE_NOWAIT;
   ASSERT_TRUE(SetNamedPipeHandleState(write_end, &mode, nullptr, nullptr));
   SlowReader reader{read_end, {}};
-  const HANDLE thread = CreateThread(nullptr, 0, &ReadSlowly, &reader, 0,
-                                     nullptr);
+  const HANDLE thread =
+      CreateThread(nullptr, 0, &ReadSlowly, &reader, 0, nullptr);
   ASSERT_NE(nullptr, thread);
   std::string text;
   for (int line = 0; text.size() < 100000; ++line) {
