@@ -2,12 +2,19 @@
 // failed one. Everything written is held until the stream is flushed (a
 // line end written with std::endl, std::flush, the flush of a tied stream
 // before a read), then handed to its sink in one piece: on a file or pipe
-// that is one write call per flush, however long the text. A sink that
-// fails makes the buffer fail for good: the flush reports it, so the
-// stream turns bad, and nothing more reaches the sink.
+// that is one write call per flush, however long the text. A buffer made
+// to flush at line ends also hands over what it holds as soon as a piece
+// written to it holds a line end, so that a line written in several pieces
+// (a message, an argument, the rest of the message) still goes out in one
+// write and cannot interleave with another program's output mid-line. A
+// sink that fails, or throws, makes the buffer fail for good: the flush
+// reports it, so the stream turns bad, nothing escapes the flush, and
+// nothing more reaches the sink.
 #ifndef PLATFORM_FLUSH_BUFFER_H_
 #define PLATFORM_FLUSH_BUFFER_H_
 
+#include <cstddef>
+#include <ios>
 #include <streambuf>
 #include <string_view>
 #include <vector>
@@ -20,14 +27,21 @@ class Sink {
   virtual ~Sink() = default;
 
   // Writes all of `bytes` (never empty); false when not all of it could be
-  // written.
+  // written. May throw (std::bad_alloc while converting, say): the buffer
+  // takes that for a failed write.
   virtual bool Write(std::string_view bytes) = 0;
 };
 
 class FlushBuffer : public std::streambuf {
  public:
+  // When the held text goes to the sink besides each flush.
+  enum class Flushing {
+    kOnFlush,     // only at a flush
+    kAtLineEnds,  // also after each piece written that holds a line end
+  };
+
   // Hands what is written to `sink`, which must outlive the buffer.
-  explicit FlushBuffer(Sink& sink);
+  explicit FlushBuffer(Sink& sink, Flushing flushing = Flushing::kOnFlush);
   FlushBuffer(const FlushBuffer&) = delete;
   FlushBuffer& operator=(const FlushBuffer&) = delete;
 
@@ -37,14 +51,24 @@ class FlushBuffer : public std::streambuf {
  protected:
   // Makes room for more: the text is held until the next flush.
   int_type overflow(int_type ch) override;
+  // Holds `n` bytes; at line ends, hands them over when they hold one.
+  // Returns fewer than `n` when that write fails, or failed before.
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
   // Hands the text held so far to the sink, if there is any. Returns -1
-  // when that write fails, or failed before.
+  // when that write fails or throws, or failed before; never throws.
   int sync() override;
 
  private:
+  // The text held, for either way of holding it.
+  std::string_view Held() const;
+  void Append(const char* s, std::size_t n);
   void Drop();
 
   Sink& sink_;
+  const Flushing flushing_;
+  // kOnFlush: the room the put area spans, the text held at its start.
+  // kAtLineEnds: the text held, all of it (there is no put area, so that
+  // every character written reaches xsputn or overflow).
   std::vector<char> held_;
   bool failed_ = false;
 };

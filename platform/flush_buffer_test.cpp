@@ -1,12 +1,14 @@
 // Tests of FlushBuffer: one write of everything held at each flush, however
-// it was written and however long, none when nothing is held, and a failed
-// write that turns the stream bad and keeps everything after it away from
-// the sink.
+// it was written and however long, none when nothing is held, each line in
+// one write when it flushes at line ends, and a failed or throwing write
+// that turns the stream bad and keeps everything after it away from the
+// sink.
 #include "flush_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,14 +16,19 @@
 
 namespace {
 
-// Records each write; fails the write numbered `fail_at` (from 1), if any.
+using Flushing = platform::FlushBuffer::Flushing;
+
+// Records each write; fails the write numbered `fail_at` (from 1), if any,
+// or throws std::bad_alloc there when `throws`.
 class RecordingSink : public platform::Sink {
  public:
-  explicit RecordingSink(std::size_t fail_at = 0) : fail_at_(fail_at) {}
+  explicit RecordingSink(std::size_t fail_at = 0, bool throws = false)
+      : fail_at_(fail_at), throws_(throws) {}
 
   bool Write(std::string_view bytes) override {
     EXPECT_FALSE(bytes.empty()) << "an empty write";
     writes_.emplace_back(bytes);
+    if (throws_ && writes_.size() == fail_at_) throw std::bad_alloc();
     return writes_.size() != fail_at_;
   }
 
@@ -29,6 +36,7 @@ class RecordingSink : public platform::Sink {
 
  private:
   std::size_t fail_at_;
+  bool throws_;
   std::vector<std::string> writes_;
 };
 
@@ -102,6 +110,79 @@ TEST(FlushBufferTest, AFailedWriteTurnsTheStreamBadAndEndsAllWriting) {
     out << std::string(10000, 'y') << std::endl;
     EXPECT_TRUE(out.bad());
     EXPECT_EQ(c.fail_at, sink.writes().size()) << "wrote after the failure";
+  }
+}
+
+TEST(FlushBufferTest, AtLineEndsEachLineGoesOutInOneWrite) {
+  RecordingSink sink;
+  platform::FlushBuffer buffer(sink, Flushing::kAtLineEnds);
+  std::ostream err(&buffer);
+
+  // A message, the argument it names and its end, as three pieces.
+  err << "pickfill: ismeretlen kapcsolo: '"
+      << "-x" << 'y' << "'. A hasznalatot a pickfill --help irja le.\n";
+  EXPECT_EQ(std::vector<std::string>{"pickfill: ismeretlen kapcsolo: '-xy'. "
+                                     "A hasznalatot a pickfill --help irja "
+                                     "le.\n"},
+            sink.writes());
+  err << std::flush;  // nothing is held after the line end
+  EXPECT_EQ(1u, sink.writes().size());
+
+  // The line end as a character of its own, and through std::endl.
+  err << "Hiba! A kimenet nem irhato." << '\n';
+  err << "Elemszam: " << -17 << std::endl;
+  // A piece that holds a line end takes what follows it in the same piece
+  // along: "Kilepes..." is out before the wait that comes next.
+  err << "Hiba! Kezeletlen kivetel..\nKilepes...";
+  // A text with no line end waits for a flush.
+  err << "Kerem: ";
+  EXPECT_EQ(4u, sink.writes().size()) << "wrote before a line end";
+  err << std::flush;
+  EXPECT_EQ((std::vector<std::string>{
+                "pickfill: ismeretlen kapcsolo: '-xy'. A hasznalatot a "
+                "pickfill --help irja le.\n",
+                "Hiba! A kimenet nem irhato.\n", "Elemszam: -17\n",
+                "Hiba! Kezeletlen kivetel..\nKilepes...", "Kerem: "}),
+            sink.writes());
+
+  // A line far longer than the room the buffer starts with.
+  const std::string name(100000, 'x');
+  err << name << '\n';
+  EXPECT_EQ(name + '\n', sink.writes().back());
+  EXPECT_TRUE(err.good());
+}
+
+TEST(FlushBufferTest, AWriteThatFailsOrThrowsAtAnyFlushTurnsTheStreamBad) {
+  const struct {
+    const char* name;
+    Flushing flushing;
+    bool unitbuf;  // flushed by each output operation's sentry, as std::cerr
+    bool throws;
+  } cases[] = {
+      {"flush, fails", Flushing::kOnFlush, false, false},
+      {"flush, throws", Flushing::kOnFlush, false, true},
+      {"unitbuf, throws", Flushing::kOnFlush, true, true},
+      {"line end, fails", Flushing::kAtLineEnds, false, false},
+      {"line end, throws", Flushing::kAtLineEnds, false, true},
+      {"line end and unitbuf, throws", Flushing::kAtLineEnds, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSink sink(2, c.throws);
+    platform::FlushBuffer buffer(sink, c.flushing);
+    std::ostream err(&buffer);
+    if (c.unitbuf) err.setf(std::ios::unitbuf);
+    err << "first\n" << std::flush;
+    EXPECT_TRUE(err.good());
+    // An exception let out of the flush would end the test in
+    // std::terminate here, in the sentry's destructor.
+    err << "Hiba!" << '\n' << std::flush;
+    EXPECT_TRUE(err.bad()) << "the failed write must show";
+    EXPECT_TRUE(buffer.failed());
+    err.clear();
+    err << "more\n" << std::flush;
+    EXPECT_TRUE(err.bad());
+    EXPECT_EQ(2u, sink.writes().size()) << "wrote after the failure";
   }
 }
 

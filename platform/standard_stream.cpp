@@ -95,15 +95,28 @@ class StandardStream::Device final : public Sink {
   }
 
   bool WriteBytes(std::string_view text) const {
+    std::size_t piece = kLargestPiece;
     while (!text.empty()) {
-      const DWORD size = static_cast<DWORD>(
-          text.size() < kLargestPiece ? text.size() : kLargestPiece);
+      const DWORD size =
+          static_cast<DWORD>(text.size() < piece ? text.size() : piece);
       DWORD written = 0;
-      if (WriteFile(handle_, text.data(), size, &written, nullptr) == 0 ||
-          written == 0) {
+      if (WriteFile(handle_, text.data(), size, &written, nullptr) == 0) {
         return false;
       }
-      text.remove_prefix(written);
+      if (written > 0) {
+        text.remove_prefix(written);
+        if (piece < kLargestPiece) piece *= 2;
+        continue;
+      }
+      // Only a pipe in PIPE_NOWAIT mode takes nothing and says it
+      // succeeded: it has no room, or (Wine) takes a piece only whole and
+      // has less room than this one needs. Such a handle cannot be waited
+      // on: it is tried again each millisecond, with half the piece, until
+      // its reader has made room, as a full non-blocking pipe is waited for
+      // on Linux. A pipe whose reader has gone fails the write instead.
+      if (GetFileType(handle_) != FILE_TYPE_PIPE) return false;
+      Sleep(1);
+      if (size > 1) piece = size / 2;
     }
     return true;
   }
@@ -211,27 +224,51 @@ bool HasByteAbove127(std::string_view bytes) {
   return false;
 }
 
+// The bytes a C1 control takes in an 8-bit code page.
+bool IsC1Byte(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value >= 0x80 && value <= 0x9F;
+}
+
+bool HasC1Byte(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (IsC1Byte(byte)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-// A file descriptor: the bytes as they are, except Windows-1250 text at a
-// UTF-8 terminal, which is written as UTF-8.
+// A file descriptor: the bytes as they are, except at a terminal, whose
+// codeset decides two things: Windows-1250 text is written as UTF-8 at a
+// UTF-8 terminal, and standard error's bytes 0x80 to 0x9F as '?' at any
+// other, which may take them for C1 controls (0x9B for CSI), though in
+// the UTF-8 of an argument they are parts of letters. The locale is looked
+// up once, at the first write that needs it, so a run that writes nothing
+// of the kind reads no locale file.
 class StandardStream::Device final : public Sink {
  public:
   Device(Which which, CodePage page)
       : fd_(which == Which::kOutput ? STDOUT_FILENO : STDERR_FILENO),
         page_(page),
-        terminal_(isatty(fd_) == 1),
-        utf8_terminal_(terminal_ && LocaleUsesUtf8()) {}
+        error_(which == Which::kError),
+        terminal_(isatty(fd_) == 1) {}
 
   bool interactive() const { return terminal_; }
   void set_code_page(CodePage page) { page_ = page; }
 
   bool Write(std::string_view bytes) override {
     std::string shown;
-    if (utf8_terminal_ && page_ == CodePage::kWindows1250 &&
-        HasByteAbove127(bytes)) {
+    if (terminal_ && page_ == CodePage::kWindows1250 &&
+        HasByteAbove127(bytes) && Utf8Terminal()) {
       // Windows-1250 needs no ANSI decoder.
       shown = Utf8FromUtf16(ToUtf16(bytes, page_, nullptr));
+      bytes = shown;
+    } else if (terminal_ && error_ && HasC1Byte(bytes) && !Utf8Terminal()) {
+      shown = bytes;
+      for (char& byte : shown) {
+        if (IsC1Byte(byte)) byte = '?';
+      }
       bytes = shown;
     }
     while (!bytes.empty()) {
@@ -247,10 +284,16 @@ class StandardStream::Device final : public Sink {
   }
 
  private:
+  bool Utf8Terminal() {
+    if (!utf8_terminal_.has_value()) utf8_terminal_ = LocaleUsesUtf8();
+    return *utf8_terminal_;
+  }
+
   int fd_;
   CodePage page_;
+  bool error_;
   bool terminal_;
-  bool utf8_terminal_;
+  std::optional<bool> utf8_terminal_;  // none until a write needs it
 };
 
 // Descriptor 0, waited for when it is non-blocking and has nothing yet.
@@ -309,10 +352,10 @@ std::optional<bool> NamedCodesetIsUtf8(const char* lc_all, const char* lc_ctype,
 
 StandardStream::StandardStream(Which which, CodePage page)
     : device_(std::make_unique<Device>(which, page)),
-      buffer_(*device_),
-      stream_(&buffer_) {
-  if (which == Which::kError) stream_.setf(std::ios::unitbuf);
-}
+      buffer_(*device_, which == Which::kError
+                            ? FlushBuffer::Flushing::kAtLineEnds
+                            : FlushBuffer::Flushing::kOnFlush),
+      stream_(&buffer_) {}
 
 StandardStream::~StandardStream() { stream_.flush(); }
 

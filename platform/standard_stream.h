@@ -2,10 +2,11 @@
 // to a run.
 //
 // Standard output or standard error: every write is checked: a write that
-// fails (a full disk, a closed output, a pipe closed on Windows) turns the
-// stream bad at the flush that made it, and nothing more is written. An
-// output that takes nothing for the moment (a non-blocking pipe that is
-// full) is waited for until it takes more.
+// fails (a full disk, a closed output, a pipe closed on Windows) or throws
+// (std::bad_alloc while converting) turns the stream bad at the flush that
+// made it, and nothing more is written. An output that takes nothing for
+// the moment (a non-blocking pipe that is full; on Windows a full pipe in
+// PIPE_NOWAIT mode) is waited for until it takes more.
 //
 // To a file or a pipe the bytes go out exactly as written, one write call
 // per flush; on Windows every LF is written as CR LF, as the C library's
@@ -16,8 +17,11 @@
 //     is left as it is.
 //   - Linux: Windows-1250 text is written as UTF-8 when the terminal's
 //     locale (LC_ALL, LC_CTYPE, LANG: see NamedCodesetIsUtf8) uses UTF-8;
-//     every other text, and every text at another terminal, goes out as it
-//     is.
+//     at a terminal whose locale does not, standard error's bytes 0x80 to
+//     0x9F are written as '?', as the C1 controls they stand for there
+//     (ShownArgument shows them so at a UTF-8 one); every other text goes
+//     out as it is. The locale is looked up only when a write holds such
+//     bytes.
 //
 // Standard input: a read that fails turns the stream bad, the end of the
 // input ends it (eof) as std::cin's end does; see ReadBuffer. An input that
@@ -45,8 +49,10 @@ class StandardStream {
   enum class Which { kOutput, kError };
 
   // Writes to standard output or standard error; `page` is what the bytes
-  // written mean, for a console. Standard error is flushed after every
-  // output operation, as std::cerr is.
+  // written mean, for a console. Standard error is written at every line
+  // end and every flush, each line in one write call however many pieces
+  // it was written in, so that it cannot interleave mid-line with another
+  // program's output on a shared terminal or log.
   StandardStream(Which which, CodePage page);
   // Flushes what is still held.
   ~StandardStream();

@@ -16,7 +16,7 @@ program_command(words)
 if(DEFINED ARGS)
   string(REPLACE "|" ";" args "${ARGS}")
 elseif(EXISTS "${CASE_DIR}/args")
-  file(STRINGS "${CASE_DIR}/args" args)
+  file(STRINGS "${CASE_DIR}/args" args ENCODING UTF-8)
 endif()
 # A shell command line, each word quoted as it is.
 list(APPEND words ${args} "${stdin_file}")
