@@ -50,3 +50,8 @@ add_script_test(ci.program-sources CheckProgramSources
   "WORK_DIR=${PROJECT_BINARY_DIR}/program-sources"
   "MODULE=${PROJECT_SOURCE_DIR}/cmake/ProgramSources.cmake"
   "CXX=${CMAKE_CXX_COMPILER}" "GENERATOR=${CMAKE_GENERATOR}" LABELS ci)
+
+# Under Wine only a failure by the loader's known assertion runs again.
+add_test(NAME ci.wine-retry COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/wine-retry/check.sh"
+         "${RETRY_WINE_LOADER_FAULT}" "${PROJECT_BINARY_DIR}/wine-retry")
+set_tests_properties(ci.wine-retry PROPERTIES LABELS ci)
