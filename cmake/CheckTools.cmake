@@ -24,8 +24,11 @@ function(find_check_tool variable program)
       "${arg_PACKAGE} (apt-get install ${arg_PACKAGE}).")
   else()
     message(STATUS "${program} not found: ${arg_UNCHECKED}")
-    set_property(GLOBAL APPEND PROPERTY MISSING_CHECK_TOOLS
-                 "missing-tool.${program}.package-${arg_PACKAGE}")
+    set(test "missing-tool.${program}.package-${arg_PACKAGE}")
+    if(NOT TEST "${test}")  # never run: its command says what goes unchecked
+      add_test(NAME "${test}" COMMAND "${CMAKE_COMMAND}" -E echo "${arg_UNCHECKED}")
+      set_tests_properties("${test}" PROPERTIES DISABLED TRUE LABELS missing-tool)
+    endif()
   endif()
 endfunction()
 
@@ -39,18 +42,10 @@ function(check_tool_version result candidate)  # sees arg_VERSION_MATCHES
   endif()
 endfunction()
 
-# At the end of the top folder, once every module has looked for its tools.
 function(write_check_tools)
   get_property(tools GLOBAL PROPERTY CHECK_TOOLS)
   list(REMOVE_DUPLICATES tools)
   list(JOIN tools "\n" text)
   file(CONFIGURE OUTPUT "${CHECK_TOOLS_FILE}" CONTENT "${text}\n" @ONLY)
-  get_property(missing GLOBAL PROPERTY MISSING_CHECK_TOOLS)
-  list(REMOVE_DUPLICATES missing)
-  foreach(test IN LISTS missing)
-    # Never run: the command only says why it is there.
-    add_test(NAME "${test}" COMMAND "${CMAKE_COMMAND}" -E echo "install the package")
-    set_tests_properties("${test}" PROPERTIES DISABLED TRUE LABELS missing-tool)
-  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL write_check_tools)

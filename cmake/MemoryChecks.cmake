@@ -14,9 +14,7 @@ add_executable(memory_faults "${PROJECT_SOURCE_DIR}/tests/tools/memory_faults.cp
 foreach(check "leak;memory-check;definitely lost|LeakSanitizer: detected memory leaks"
     "heap-overflow;memory-check;Invalid read of size|AddressSanitizer: heap-buffer-overflow"
     "undefined-behaviour;sanitizer-check;runtime error: signed integer overflow")
-  list(GET check 0 fault)
-  list(GET check 1 label)
-  list(GET check 2 report)
+  list(POP_FRONT check fault label report)
   add_golden_run(${label}.${fault} PROGRAM "$<TARGET_FILE:memory_faults>"
     CASE_DIR "${PROJECT_SOURCE_DIR}/tests/ci/memory-check/${fault}"
     WORK_DIR "${PROJECT_BINARY_DIR}/memory-check/${fault}" LABELS ${label})

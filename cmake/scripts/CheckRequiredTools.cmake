@@ -48,12 +48,11 @@ foreach(run "off;off;--unset=PROJECT_REQUIRE_CHECKS;-DPROJECT_REQUIRE_CHECKS=OFF
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${out} ${err}")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "^([^ ]+) ([^ ]+)$" _ "${line}")
-    set(p "${CMAKE_MATCH_2}")
     set(wanted "-- ${CMAKE_MATCH_1} not found: "
-               ": missing-tool.${CMAKE_MATCH_1}.package-${p} (Disabled)")
+               ": missing-tool.${CMAKE_MATCH_1}.package-${CMAKE_MATCH_2} (Disabled)")
     if(NOT name STREQUAL "off")
-      set(wanted "${CMAKE_MATCH_1} not found: "
-                 "install the Debian package ${p} (apt-get install ${p})")
+      set(wanted "${CMAKE_MATCH_1} not found: " "install the Debian package "
+                 "${CMAKE_MATCH_2} (apt-get install ${CMAKE_MATCH_2})")
     endif()
     foreach(phrase IN LISTS wanted)
       string(FIND "${text}" "${phrase}" at)
