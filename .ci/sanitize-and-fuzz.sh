@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no input crashes the programs, hangs them or touches memory it
-# should not: the workflows asan, fuzz (then the three libFuzzer targets
-# side by side for FUZZ_SECONDS, default 40, each; findings stay in
+# should not: the workflows asan, fuzz (then every libFuzzer target side
+# by side for FUZZ_SECONDS, default 40, each; findings stay in
 # build/fuzz) and valgrind, or those named. Fails after the step that failed.
 #
 #   bash .ci/sanitize-and-fuzz.sh [asan|fuzz|valgrind]...
@@ -15,8 +15,13 @@ for preset; do
   echo "== $preset"
   cmake --workflow --preset "$preset"
   if [[ $preset == fuzz ]]; then
-    # libFuzzer keeps to one core; each output shown when all are done.
-    targets=(pickfill_fuzz heapmenu_fuzz command_line_fuzz) pids=() failed=()
+    # The targets as fuzz/CMakeLists.txt lists them (fuzz/target.sh reads
+    # the build's list). libFuzzer keeps to one core; each output shown
+    # when all are done.
+    source fuzz/target.sh
+    mapfile -t targets < <(fuzz_targets)
+    ((${#targets[@]})) || { echo "$targets_file names no fuzz target" >&2; exit 1; }
+    pids=() failed=()
     mkdir -p build/fuzz/fuzzing
     for target in "${targets[@]}"; do
       fuzz/run-fuzzer.sh "$target" "${FUZZ_SECONDS:-40}" \

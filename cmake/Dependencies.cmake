@@ -12,6 +12,8 @@ if(BUILD_TESTING)
     add_subdirectory("${GOOGLETEST_SOURCE_DIR}"
                      "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
     target_compile_options(gtest PRIVATE $<$<CONFIG:Release>:-O1>)  # as the tests'
+    # Its own code, not ours: its warnings are no error of this project's.
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
     if(NOT TARGET GTest::gtest_main)
       add_library(GTest::gtest_main ALIAS gtest_main)
     endif()

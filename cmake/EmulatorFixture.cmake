@@ -2,38 +2,38 @@
 # "emulator": emulator.setup starts WINE_SERVER and runs EMULATOR_SETUP_ARGS
 # (wineboot --init) through the emulator; emulator.cleanup stops it.
 
-# add_emulated_test(<name> <command>...): labelled smoke when SMOKE_TESTS
-# names it.
-function(add_emulated_test name)
-  add_test(NAME "${name}" COMMAND ${ARGN})
+# Wine's loader now and then fails an assertion in a process that is ending
+# ("Inconsistency detected by ld.so: dl-fini.c"), whatever the program did:
+# under Wine each test runs through tests/tools/retry-wine-loader-fault.sh,
+# which runs it once more after that failure alone.
+set(RETRY_WINE_LOADER_FAULT "${PROJECT_SOURCE_DIR}/tests/tools/retry-wine-loader-fault.sh")
+
+# add_emulated_test(<name> <command> [<argument>...]): labelled smoke when
+# SMOKE_TESTS names it. An argument may hold a CMake list (escaped: a\;b).
+function(add_emulated_test name command)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "")
   if(BUILD_TESTING AND WINE_SERVER)
+    # A target's program must be named, as the emulator no longer comes first.
+    if(TARGET "${command}")
+      set(command ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:${command}>")
+    endif()
+    add_test(NAME "${name}" COMMAND "${RETRY_WINE_LOADER_FAULT}" ${command}
+                                    ${arg_UNPARSED_ARGUMENTS})
     set_property(TEST "${name}" APPEND PROPERTY FIXTURES_REQUIRED emulator)
+  else()
+    add_test(NAME "${name}" COMMAND "${command}" ${arg_UNPARSED_ARGUMENTS})
   endif()
   label_smoke_test("${name}")
 endfunction()
 
-# add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...]):
-# `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`, under an emulator
-# with -DEMULATOR=<its words joined by |>.
-function(add_script_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
-  list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
-    list(PREPEND arg_UNPARSED_ARGUMENTS "-DEMULATOR=${emulator}")
-  endif()
-  add_emulated_test("${name}" "${CMAKE_COMMAND}" ${arg_UNPARSED_ARGUMENTS}
-                    -P "${PROJECT_SCRIPT_DIR}/${script}.cmake")
-  set_property(TEST "${name}" APPEND PROPERTY LABELS ${arg_LABELS})
-endfunction()
-
 if(BUILD_TESTING AND WINE_SERVER)
-  list(JOIN WINE_SERVER "|" server)
-  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
-  list(JOIN EMULATOR_SETUP_ARGS "|" setup)
-  set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}" "-DSETUP=${emulator}|${setup}")
+  # -D<variable>=<list>, one argument each.
+  string(REPLACE ";" "\\;" server "${WINE_SERVER}")
+  string(REPLACE ";" "\\;" setup "${CMAKE_CROSSCOMPILING_EMULATOR};${EMULATOR_SETUP_ARGS}")
+  set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}" "-DSETUP=${setup}")
   set(script "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
-  add_test(NAME emulator.setup COMMAND ${server} -DACTION=start -P "${script}")
+  add_test(NAME emulator.setup
+           COMMAND "${RETRY_WINE_LOADER_FAULT}" ${server} -DACTION=start -P "${script}")
   add_test(NAME emulator.cleanup COMMAND ${server} -DACTION=stop -P "${script}")
   set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)

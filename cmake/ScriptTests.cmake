@@ -53,3 +53,19 @@ add_script_test(ci.program-sources CheckProgramSources
   "WORK_DIR=${PROJECT_BINARY_DIR}/program-sources"
   "MODULE=${PROJECT_SOURCE_DIR}/cmake/ProgramSources.cmake"
   "CXX=${CMAKE_CXX_COMPILER}" "GENERATOR=${CMAKE_GENERATOR}" LABELS ci)
+
+# Under Wine only a failure by the loader's known assertion runs again.
+add_test(NAME ci.wine-retry COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/wine-retry/check.sh"
+         "${RETRY_WINE_LOADER_FAULT}" "${PROJECT_BINARY_DIR}/wine-retry")
+set_tests_properties(ci.wine-retry PROPERTIES LABELS ci)
+
+# CMakePresets.json stays exactly as Python's json.tool lays it out, so that
+# an edit never has to choose a layout; diff shows where it strays.
+find_check_tool(PYTHON3_COMMAND python3 PACKAGE python3
+  UNCHECKED "the layout of CMakePresets.json is not checked")
+if(PYTHON3_COMMAND)
+  add_test(NAME ci.presets-layout COMMAND sh -c
+    "\"$1\" -m json.tool --indent 2 \"$2\" | diff -u \"$2\" -"
+    sh "${PYTHON3_COMMAND}" "${PROJECT_SOURCE_DIR}/CMakePresets.json")
+  set_tests_properties(ci.presets-layout PROPERTIES LABELS ci)
+endif()

@@ -17,16 +17,17 @@ function(add_terminal_test test_name)
   if(NOT SCRIPT_COMMAND)
     return()
   endif()
-  set(vars "PIPE=${arg_PIPE}")
+  set(vars "")
   foreach(var LOCALE ENVIRONMENT ARGS SHOWN NOT_SHOWN)
     if(DEFINED arg_${var})
-      list(JOIN arg_${var} "|" value)
+      # A list, one argument: its semicolons escaped (AddScriptTest.cmake).
+      string(REPLACE ";" "\\;" value "${arg_${var}}")
       list(APPEND vars "${var}=${value}")
     endif()
   endforeach()
   add_script_test("${test_name}" RunAtTerminal
     "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
     "WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/terminal/${test_name}"
-    "TIMEOUT=${GOLDEN_CASE_TIMEOUT}" "SCRIPT=${SCRIPT_COMMAND}" ${vars}
-    LABELS pty ${arg_LABELS})
+    "TIMEOUT=${GOLDEN_CASE_TIMEOUT}" "SCRIPT=${SCRIPT_COMMAND}" "PIPE=${arg_PIPE}"
+    ${vars} LABELS pty ${arg_LABELS})
 endfunction()

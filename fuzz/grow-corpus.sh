@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Grows the committed seed corpus of one target from what fuzzing found.
 #
-#   fuzz/grow-corpus.sh <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz>
+#   fuzz/grow-corpus.sh <target of fuzz/CMakeLists.txt>
 #
 # Merges the committed corpus fuzz/corpus/<target> and the corpus that
 # fuzz/run-fuzzer.sh keeps in build/fuzz/fuzzing/<target>/corpus with
@@ -12,14 +12,16 @@
 # fuzz preset's build. Exit status: 0 when the merge ran, non-zero otherwise.
 set -euo pipefail
 
+source "$(dirname "$0")/target.sh"
+
 usage() {
-  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz>" >&2
+  echo "usage: $0 <$(fuzz_targets | paste -s -d '|')>" >&2
   exit 2
 }
 
 (($# == 1)) || usage
 target=$1
-source "$(dirname "$0")/target.sh"
+read_target "$target" || usage
 
 committed=$root/fuzz/corpus/$target
 grown=$build/fuzzing/$target/corpus

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Fuzzes one target of the fuzz preset's build for a fixed time.
 #
-#   fuzz/run-fuzzer.sh <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz> [seconds]
-#                      [libFuzzer flags...]
+#   fuzz/run-fuzzer.sh <target> [seconds] [libFuzzer flags...]
 #
-# The seeds are copied afresh into the build folder from the golden cases
-# (each case's 3.txt for pickfill, its stdin for heapmenu, its args for the
-# command lines) and from the committed corpus fuzz/corpus/<target>, so
-# that every run starts from the coverage earlier runs reached; the
-# committed corpus itself is only read.
+# The targets are those fuzz/CMakeLists.txt adds. The seeds are copied
+# afresh into the build folder from the golden cases (the input file that
+# fuzz/CMakeLists.txt names for the target: 3.txt for pickfill, stdin for
+# heapmenu, args for the command lines) and from the committed corpus
+# fuzz/corpus/<target>, so that every run starts from the coverage earlier
+# runs reached; the committed corpus itself is only read.
 # What the fuzzer finds beyond the seeds is kept in
 # build/fuzz/fuzzing/<target>/corpus and grows from run to run;
 # fuzz/grow-corpus.sh merges it into the committed corpus. A crash,
@@ -19,8 +19,10 @@
 # Exit status: 0 when the time ran out with nothing found, 1 otherwise.
 set -euo pipefail
 
+source "$(dirname "$0")/target.sh"
+
 usage() {
-  echo "usage: $0 <pickfill_fuzz|heapmenu_fuzz|command_line_fuzz> [seconds]" \
+  echo "usage: $0 <$(fuzz_targets | paste -s -d '|')> [seconds]" \
        "[libFuzzer flags...]" >&2
   exit 2
 }
@@ -30,8 +32,7 @@ target=$1
 seconds=${2:-60}
 shift $(($# >= 2 ? 2 : 1))
 [[ $seconds =~ ^[0-9]+$ ]] || usage
-
-source "$(dirname "$0")/target.sh"
+read_target "$target" || usage
 
 work=$build/fuzzing/$target
 seeds=$work/seeds
@@ -48,11 +49,14 @@ fi
 
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
        -artifact_prefix="$artifacts/" -print_final_stats=1)
+# A target without a dictionary is fuzzed without one, and says so.
 if [[ -f $root/fuzz/$dict ]]; then
   flags+=(-dict="$root/fuzz/$dict")
+else
+  dict=none
 fi
 
-echo "== fuzzing $target for ${seconds}s (corpus $corpus)"
+echo "== fuzzing $target for ${seconds}s (corpus $corpus, dictionary $dict)"
 status=0
 "$binary" "${flags[@]}" "$@" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
 

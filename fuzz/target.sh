@@ -1,31 +1,48 @@
 # shellcheck shell=bash
-# Sourced by the fuzz scripts once they have read the target's name into
-# `target` and defined `usage`: sets root (the source tree), build (the
-# fuzz preset's build folder, FUZZ_BUILD_DIR to override), case_roots and
-# input (the folders under tests/ whose golden cases feed the target, and
-# which file of a case is its input), dict (the target's dictionary) and
-# binary (the built target), and stops with a hint when the target is not
-# built. copy_golden_inputs <folder> [prefix] copies every golden case's
-# input there, named <prefix><case> (<prefix><root>-<case> for a target fed
-# from several roots), and prints the copies' paths, one a line.
+# Sourced by the fuzz scripts: sets root (the source tree), build (the fuzz
+# preset's build folder, FUZZ_BUILD_DIR to override) and targets_file, the
+# list of fuzz targets that fuzz/CMakeLists.txt writes into the build, one
+# a line: <target> <input file of a golden case> <case folders under
+# tests/>...; stops with a hint when there is no build.
+#   fuzz_targets                   prints the targets' names, one a line
+#   read_target <target>           sets input, case_roots (from its line),
+#                                  dict (fuzz/<name>.dict for <name>_fuzz)
+#                                  and binary; fails for no target
+#   copy_golden_inputs <folder> [prefix]
+#                                  copies every golden case's input there,
+#                                  named <prefix><case> (<prefix><root>-<case>
+#                                  for a target fed from several roots), and
+#                                  prints the copies' paths, one a line
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-# target: set by the script that sources this; dict: read by it.
-# shellcheck disable=SC2154,SC2034
-case $target in
-  pickfill_fuzz) case_roots=(pickfill) input=3.txt dict=pickfill.dict ;;
-  heapmenu_fuzz) case_roots=(heapmenu) input=stdin dict=heapmenu.dict ;;
-  command_line_fuzz)
-    case_roots=(pickfill heapmenu windows-only/pickfill windows-only/heapmenu)
-    input=args dict=command_line.dict ;;
-  *) usage ;;
-esac
-binary=$build/fuzz/$target
-if [[ ! -x $binary ]]; then
-  echo "$binary is missing: run 'cmake --workflow --preset fuzz' first" >&2
+targets_file=$build/fuzz/fuzz-targets.txt
+if [[ ! -f $targets_file ]]; then
+  echo "$targets_file is missing: run 'cmake --workflow --preset fuzz' first" >&2
   exit 2
 fi
+
+fuzz_targets() {
+  cut -d ' ' -f 1 "$targets_file"
+}
+
+# dict, input, case_roots and binary: read by the sourcing script.
+# shellcheck disable=SC2034
+read_target() {
+  local fields
+  while read -r -a fields; do
+    if [[ ${fields[0]} == "$1" ]]; then
+      input=${fields[1]} case_roots=("${fields[@]:2}") dict=${1%_fuzz}.dict
+      binary=$build/fuzz/$1
+      if [[ ! -x $binary ]]; then
+        echo "$binary is missing: run 'cmake --workflow --preset fuzz' first" >&2
+        exit 2
+      fi
+      return 0
+    fi
+  done <"$targets_file"
+  return 1
+}
 
 copy_golden_inputs() {
   local case_root case_dir copy name

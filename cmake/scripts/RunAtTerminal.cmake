@@ -5,7 +5,8 @@
 # are the arguments, else the case's `args` (one a line, none empty);
 # ENVIRONMENT's name=value are set (an empty value leaves one set, empty),
 # LC_ALL=LOCALE too; PIPE=ON puts `| cat` before the terminal, else the exit
-# status must be the case's. Lists are joined by |.
+# status must be the case's. ARGS, ENVIRONMENT, SHOWN and NOT_SHOWN are
+# CMake lists.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM CASE_DIR WORK_DIR TIMEOUT SCRIPT SHOWN)
@@ -13,13 +14,11 @@ require(PROGRAM CASE_DIR WORK_DIR TIMEOUT SCRIPT SHOWN)
 case_inputs(cwd)
 case_stdin(stdin_file)
 program_command(words)
-if(DEFINED ARGS)
-  string(REPLACE "|" ";" args "${ARGS}")
-elseif(EXISTS "${CASE_DIR}/args")
-  file(STRINGS "${CASE_DIR}/args" args ENCODING UTF-8)
+if(NOT DEFINED ARGS AND EXISTS "${CASE_DIR}/args")
+  file(STRINGS "${CASE_DIR}/args" ARGS ENCODING UTF-8)
 endif()
 # A shell command line, each word quoted as it is.
-list(APPEND words ${args} "${stdin_file}")
+list(APPEND words ${ARGS} "${stdin_file}")
 list(TRANSFORM words REPLACE "'" "'\\\\''")
 list(TRANSFORM words REPLACE "^(.+)$" "'\\1'")
 list(POP_BACK words stdin)
@@ -29,13 +28,12 @@ if(PIPE)
   string(APPEND command " | cat")
 endif()
 
-string(REPLACE "|" ";" environment "${ENVIRONMENT}")
 if(DEFINED LOCALE)
-  list(PREPEND environment "LC_ALL=${LOCALE}")
+  list(PREPEND ENVIRONMENT "LC_ALL=${LOCALE}")
 endif()
 # Nothing is typed at the terminal: the program reads the case's file.
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env ${environment}
+  COMMAND "${CMAKE_COMMAND}" -E env ${ENVIRONMENT}
           "${SCRIPT}" --quiet --return --command "${command}" /dev/null
   WORKING_DIRECTORY "${cwd}" INPUT_FILE /dev/null
   OUTPUT_FILE "${WORK_DIR}/screen" ERROR_FILE "${WORK_DIR}/script.err"
@@ -50,17 +48,15 @@ if(NOT PIPE AND NOT status STREQUAL expected_status)
   string(APPEND failures
          "exit status: expected ${expected_status}, got ${status}\n")
 endif()
-string(REPLACE "|" ";" shown "${SHOWN}")
-string(REPLACE "|" ";" not_shown "${NOT_SHOWN}")
-foreach(text IN LISTS shown not_shown)
+foreach(text IN LISTS SHOWN NOT_SHOWN)
   set(bytes "${text}")
   unescape(bytes)
   string(HEX "${bytes}" hex)
   string(REGEX REPLACE "(..)" " \\1" hex "${hex} ")
   string(FIND "${screen}" "${hex}" at)
-  if(text IN_LIST shown AND at EQUAL -1)
+  if(text IN_LIST SHOWN AND at EQUAL -1)
     string(APPEND failures "the terminal does not show: ${text}\n")
-  elseif(text IN_LIST not_shown AND NOT at EQUAL -1)
+  elseif(text IN_LIST NOT_SHOWN AND NOT at EQUAL -1)
     string(APPEND failures "the terminal shows: ${text}\n")
   endif()
 endforeach()
