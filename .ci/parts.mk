@@ -28,7 +28,7 @@ valgrind: | windows-x64 linux-x86
 # The other configures' tools (`file`: CPack's .deb; which check needs
 # which: a build's check-tools.txt), then the cross tools: mostly downloads.
 tools:
-	$(call part,install_missing g++ file libgtest-dev libbenchmark-dev pandoc \
+	$(call part,install_missing g++ file libgtest-dev libbenchmark-dev pandoc python3 \
 	  groff-base lintian devscripts shellcheck valgrind zip)
 cross: tools
 	$(call part,dpkg --add-architecture i386; install_missing g++-i686-linux-gnu \
