@@ -14,12 +14,12 @@ endfunction()
 
 # add_script_test(<name> <script> [<VAR>=<value>...] [LABELS <label>...]):
 # `cmake -D<VAR>=<value>... -P scripts/<script>.cmake`, under an emulator
-# with -DEMULATOR=<its words joined by |>.
+# with -DEMULATOR=<its words>, a list (add_test would split it at a plain ;).
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
   list(TRANSFORM arg_UNPARSED_ARGUMENTS PREPEND "-D")
   if(CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "|" emulator)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "$<SEMICOLON>" emulator)
     list(PREPEND arg_UNPARSED_ARGUMENTS "-DEMULATOR=${emulator}")
   endif()
   add_emulated_test("${name}" "${CMAKE_COMMAND}" ${arg_UNPARSED_ARGUMENTS}

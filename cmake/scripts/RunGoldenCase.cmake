@@ -1,68 +1,104 @@
-# Runs a golden case: the program's stdout, stderr and exit status must be
-# the case's, byte for byte. A case is a folder of:
-#   args           the arguments, one a line (CR LF counts as LF, an empty
-#                  line an empty argument, paths relative to where it runs)
-#   stdin          what is typed (nothing when absent)
-#   stdin-from     `folder`: standard input is a folder, whose reads fail
-#   stdout-to      `/dev/full` (every write fails) or `closed`
-#   expected.out, expected.err, expected.status (0 when absent)
-#   no-pause       a run ending with 0 without the program's pause (--help)
-#   anything else  an input of the program (such as 3.txt)
-# LINE_END=CRLF: each LF is written CR LF (Windows' text-mode streams);
-# SUCCESS_SUFFIX_FILE: what the platform's pause prints after a run ending
-# with 0. GOLDEN_WRAPPER in the environment (valgrind preset): a command,
-# words joined by |, to run the program through; <log> in it is a file
-# that must stay empty.
+# Runs golden cases (what a case holds: GoldenCaseFiles.cmake) with
+# PROGRAM under EMULATOR (a list of words, when given), each run ended as
+# hung after TIMEOUT seconds. Two uses:
+#   -DCASE_DIR=<case> -DWORK_DIR=<scratch>   a test: the program's stdout,
+#       stderr and exit status must be the case's, byte for byte.
+#       LINE_END=CRLF: each LF is expected as CR LF (Windows' text-mode
+#       streams); WINDOWS_PAUSE_TEXT: a file of what the console's pause
+#       prints after a run ending with 0.
+#   -DCASE_LIST=<file> -DWORK_DIR=<scratch> -DRECORD_DIR=<folder>   the
+#       four-build comparison: each case folder the file names (one a line)
+#       is run the same way and its stdout, stderr and status recorded as
+#       RECORD_DIR/<the case folder's name>.out, .err and .status. A run
+#       that ends by a signal or a timeout stops it, and so does a status
+#       outside STATUSES (a list, when given).
+# GOLDEN_WRAPPER in the environment (valgrind preset): a list of words to
+# run the program through; <log> in it is a file that must stay empty.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
-require(PROGRAM CASE_DIR WORK_DIR TIMEOUT)
+require(PROGRAM WORK_DIR TIMEOUT)
+# An empty or odd setting would end every run at once, alike in every build.
+if(NOT TIMEOUT MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "TIMEOUT is \"${TIMEOUT}\", not a number of seconds")
+endif()
 
-case_inputs(cwd)
-case_stdin(stdin_file)
+# run_case(): runs the case CASE_DIR; its stdout and stderr into
+# WORK_DIR/actual.out and .err, its exit status (or how it ended) into
+# `status`, the wrapper's log file into `log`.
+function(run_case)
+  case_inputs(cwd)
+  case_stdin(stdin_file)
+  program_command(command)
+  set(stdout_to "")
+  if(EXISTS "${CASE_DIR}/stdout-to")
+    file(STRINGS "${CASE_DIR}/stdout-to" stdout_to)
+  endif()
+  # A program started with standard output closed would get the wrapper's
+  # report as its output.
+  set(log "${WORK_DIR}/wrapper.log")
+  if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "" AND NOT stdout_to STREQUAL "closed")
+    string(REPLACE "<log>" "${log}" wrapper "$ENV{GOLDEN_WRAPPER}")
+    set(command ${wrapper} ${command})
+  endif()
+  set(stdout_file "${WORK_DIR}/actual.out")
+  file(WRITE "${stdout_file}" "")
+  if(stdout_to STREQUAL "/dev/full")
+    set(stdout_file /dev/full)
+  elseif(stdout_to STREQUAL "closed")
+    set(command sh -c "exec \"$@\" >&-" sh ${command})
+  elseif(NOT stdout_to STREQUAL "")
+    message(FATAL_ERROR "stdout-to holds neither /dev/full nor closed")
+  endif()
+
+  # Each argument a bracket argument, so that none is split at a semicolon or
+  # dropped for being empty, with more "=" than any run of them inside.
+  set(args "")
+  if(EXISTS "${CASE_DIR}/args")
+    file(READ "${CASE_DIR}/args" args)
+  endif()
+  if(NOT args STREQUAL "")
+    string(REPLACE "\r\n" "\n" args "${args}")
+    string(REGEX REPLACE "\n$" "" args "${args}")
+    set(level "=")
+    while(args MATCHES "${level}")
+      string(APPEND level "=")
+    endwhile()
+    string(REPLACE "\n" "]${level}] [${level}[" args "[${level}[${args}]${level}]")
+  endif()
+  cmake_language(EVAL CODE "
+    execute_process(COMMAND \${command} ${args} WORKING_DIRECTORY \"\${cwd}\"
+      INPUT_FILE \"\${stdin_file}\" OUTPUT_FILE \"\${stdout_file}\"
+      ERROR_FILE \"\${WORK_DIR}/actual.err\" RESULT_VARIABLE status
+      TIMEOUT \${TIMEOUT})")
+  set(status "${status}" PARENT_SCOPE)
+  set(log "${log}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED CASE_LIST)
+  require(RECORD_DIR)
+  file(STRINGS "${CASE_LIST}" case_dirs)
+  foreach(CASE_DIR IN LISTS case_dirs)
+    run_case()
+    cmake_path(GET CASE_DIR FILENAME name)
+    # execute_process gives a number only for a run that exited.
+    if(NOT status MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "${PROGRAM} on ${CASE_DIR}: ${status}")
+    endif()
+    if(DEFINED STATUSES AND NOT status IN_LIST STATUSES)
+      message(FATAL_ERROR "${PROGRAM} on ${CASE_DIR} ended with ${status}, "
+                          "a status the program never gives")
+    endif()
+    foreach(stream out err)
+      file(RENAME "${WORK_DIR}/actual.${stream}" "${RECORD_DIR}/${name}.${stream}")
+    endforeach()
+    file(WRITE "${RECORD_DIR}/${name}.status" "${status}\n")
+  endforeach()
+  return()
+endif()
+
+require(CASE_DIR)
 case_status(expected_status)
-program_command(command)
-set(stdout_to "")
-if(EXISTS "${CASE_DIR}/stdout-to")
-  file(STRINGS "${CASE_DIR}/stdout-to" stdout_to)
-endif()
-# A program started with standard output closed would get the wrapper's
-# report as its output.
-set(log "${WORK_DIR}/wrapper.log")
-if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "" AND NOT stdout_to STREQUAL "closed")
-  string(REPLACE "<log>" "${log}" wrapper "$ENV{GOLDEN_WRAPPER}")
-  string(REPLACE "|" ";" wrapper "${wrapper}")
-  set(command ${wrapper} ${command})
-endif()
-set(stdout_file "${WORK_DIR}/actual.out")
-file(WRITE "${stdout_file}" "")
-if(stdout_to STREQUAL "/dev/full")
-  set(stdout_file /dev/full)
-elseif(stdout_to STREQUAL "closed")
-  set(command sh -c "exec \"$@\" >&-" sh ${command})
-elseif(NOT stdout_to STREQUAL "")
-  message(FATAL_ERROR "stdout-to holds neither /dev/full nor closed")
-endif()
-
-# Each argument a bracket argument, so that none is split at a semicolon or
-# dropped for being empty, with more "=" than any run of them inside.
-set(args "")
-if(EXISTS "${CASE_DIR}/args")
-  file(READ "${CASE_DIR}/args" args)
-endif()
-if(NOT args STREQUAL "")
-  string(REPLACE "\r\n" "\n" args "${args}")
-  string(REGEX REPLACE "\n$" "" args "${args}")
-  set(level "=")
-  while(args MATCHES "${level}")
-    string(APPEND level "=")
-  endwhile()
-  string(REPLACE "\n" "]${level}] [${level}[" args "[${level}[${args}]${level}]")
-endif()
-cmake_language(EVAL CODE "
-  execute_process(COMMAND \${command} ${args} WORKING_DIRECTORY \"\${cwd}\"
-    INPUT_FILE \"\${stdin_file}\" OUTPUT_FILE \"\${stdout_file}\"
-    ERROR_FILE \"\${WORK_DIR}/actual.err\" RESULT_VARIABLE status
-    TIMEOUT \${TIMEOUT})")
+run_case()
 
 # A file's bytes: printable ASCII as is, others as \xHH, \n before a break.
 function(show path variable)
@@ -100,9 +136,9 @@ foreach(stream out err)
     file(READ "${CASE_DIR}/expected.${stream}" text)
   endif()
   if(stream STREQUAL "out" AND expected_status STREQUAL "0"
-     AND DEFINED SUCCESS_SUFFIX_FILE AND NOT EXISTS "${CASE_DIR}/no-pause")
-    file(READ "${SUCCESS_SUFFIX_FILE}" suffix)
-    string(APPEND text "${suffix}")
+     AND DEFINED WINDOWS_PAUSE_TEXT AND NOT EXISTS "${CASE_DIR}/no-pause")
+    file(READ "${WINDOWS_PAUSE_TEXT}" pause)
+    string(APPEND text "${pause}")
   endif()
   if(LINE_END STREQUAL "CRLF")
     string(REPLACE "\n" "\r\n" text "${text}")
