@@ -64,29 +64,32 @@ comspec() {
   "${words[@]}" reg "$2" 'HKCU\Environment' /v ComSpec /f "${@:3}" >/dev/null
 }
 
-# Each build's runner settings, as cmake -D options, in $WORK/<build>.options.
+# $WORK/runners/<build>.<program>.options: the runner's settings for it.
+mkdir "$WORK/runners"
+declare -A windows=()
 for build in "${COMPARED_BUILDS[@]}"; do
-  if [[ ! -f build/$build/CMakeCache.txt ]]; then
-    echo "compare-builds: configure and build ${COMPARED_BUILDS[*]} first" >&2
-    exit 2
-  fi
+  [[ -f build/$build/CMakeCache.txt ]] ||
+    { echo "compare-builds: configure and build ${COMPARED_BUILDS[*]} first" >&2; exit 2; }
+  emulator=$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)
   for program in "${programs[@]}"; do
     file=$PWD/build/$build/$program/$program
     [[ -f $file ]] || file+=.exe
-    if [[ ! -x $file ]]; then
-      echo "compare-builds: build $file first" >&2
-      exit 2
-    fi
+    [[ -x $file ]] || { echo "compare-builds: build $file first" >&2; exit 2; }
+    mkdir -p "$WORK/out/$build/$program"
+    {
+      echo "-DPROGRAM=$file"
+      echo "-DEMULATOR=$emulator"
+      echo "-DTIMEOUT=$(cache "$build" GOLDEN_CASE_TIMEOUT)"
+      echo "-DRECORD_DIR=$WORK/out/$build/$program"
+      # The native golden runs must also give the cases' expected files, so
+      # that a fault all builds share on them shows.
+      [[ $build != "$native" ]] || printf '%s\n' "-DSTATUSES=$program_statuses" \
+        "-DCHECK_UNDER=$PWD/tests"
+    } >"$WORK/runners/$build.$program.options"
   done
-  emulator=$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)
-  {
-    echo "-DEMULATOR=$emulator"
-    echo "-DTIMEOUT=$(cache "$build" GOLDEN_CASE_TIMEOUT)"
-    [[ $build != "$native" ]] || echo "-DSTATUSES=$program_statuses"
-  } >"$WORK/$build.options"
   server=$(cache "$build" WINE_SERVER)
   if [[ -n $server ]]; then
-    touch "$WORK/$build.windows"
+    windows[$build]=1
     servers+=("${server//;/|}")
     wines+=("$emulator")
     setup="$emulator;$(cache "$build" EMULATOR_SETUP_ARGS)"
@@ -97,38 +100,28 @@ for build in "${COMPARED_BUILDS[@]}"; do
 done
 
 # A 32-bit build holds at most 2 GiB of data: pickfill 28 bytes a list
-# entry, heapmenu 4 bytes a place and one place more. A larger count is left
-# out; one beyond what a signed 32-bit number holds is refused by every
-# build alike, and stays.
+# entry, heapmenu 4 bytes a place and one place more. A case whose input
+# (pickfill's list: 3.txt or a file its arguments name; heapmenu's typed
+# size) starts with a larger count is left out; a count beyond what a
+# signed 32-bit number holds is refused by every build alike, and stays.
 data_32_bits=$((1 << 31))
 declare -A largest_for_32_bits=(
   [pickfill]=$((data_32_bits / 28))
   [heapmenu]=$((data_32_bits / 4 - 1)))
 refused_by_all=$(((1 << 31) - 1))
-too_large_for_32_bits() {  # <program> <file>: its leading count
-  local text digits
-  IFS= read -r -d '' -n 4096 text <"$2" || true  # a NUL ends it
-  [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
-  [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || return 1
-  digits=${BASH_REMATCH[1]}
-  ((10#$digits > ${largest_for_32_bits[$1]} && 10#$digits <= refused_by_all))
-}
-# too_large_case <program> <case folder>: pickfill's list (3.txt, or a file
-# its arguments name) or heapmenu's typed count asks for too much.
-too_large_case() {
-  local file files=("$2/stdin") name
+too_large_for_32_bits() {  # <program> <case folder>
+  local file files=("$2/stdin") names=() text count
   if [[ $1 == pickfill ]]; then
-    files=("$2/3.txt")
-    if [[ -f $2/args ]]; then
-      while IFS= read -r name; do
-        files+=("$2/$name")
-      done <"$2/args"
-    fi
+    [[ ! -f $2/args ]] || mapfile -t names <"$2/args"
+    files=("$2/3.txt" "${names[@]/#/$2/}")
   fi
   for file in "${files[@]}"; do
-    if [[ -f $file ]] && too_large_for_32_bits "$1" "$file"; then
-      return 0
-    fi
+    [[ -f $file ]] || continue
+    IFS= read -r -d '' -n 4096 text <"$file" || true  # a NUL ends it
+    [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
+    [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || continue
+    count=$((10#${BASH_REMATCH[1]}))
+    ((count <= ${largest_for_32_bits[$1]} || count > refused_by_all)) || return 0
   done
   return 1
 }
@@ -172,7 +165,7 @@ left_out=()
 for program in "${programs[@]}"; do
   for case_dir in "$PWD/tests/$program"/*/ "$WORK/cases/$program"/*/; do
     case_dir=${case_dir%/}
-    if too_large_case "$program" "$case_dir"; then
+    if too_large_for_32_bits "$program" "$case_dir"; then
       left_out+=("$program on ${case_dir##*/}")
     else
       echo "$case_dir"
@@ -180,136 +173,77 @@ for program in "${programs[@]}"; do
   done >"$WORK/$program.cases"
 done
 
-# record <build> <program> <case list>: the cases' records in
-# $WORK/out/<build>/<program>, a Windows build's CR LF folded.
+# record <case list>: the runner with the settings of
+# $WORK/runners/<build>.<program>.<anything>, its name's last part dropped.
 record() {
-  local options file case_dir records=()
-  mapfile -t options <"$WORK/$1.options"
-  file=$PWD/build/$1/$2/$2
-  [[ -f $file ]] || file+=.exe
-  cmake "${options[@]}" "-DPROGRAM=$file" "-DCASE_LIST=$3" \
-    "-DWORK_DIR=$3.work" "-DRECORD_DIR=$WORK/out/$1/$2" \
-    -P cmake/scripts/RunGoldenCase.cmake
-  [[ -f $WORK/$1.windows ]] || return 0
-  while IFS= read -r case_dir; do
-    records+=("$WORK/out/$1/$2/${case_dir##*/}".{out,err})
-  done <"$3"
-  sed -z -i 's/\r\n/\n/g' "${records[@]}"
+  local options
+  mapfile -t options <"${1%.*}.options"
+  cmake "${options[@]}" "-DCASE_LIST=$1" "-DWORK_DIR=$1.work" -P cmake/scripts/RunGoldenCase.cmake
 }
 export -f record
-export WORK
 
-# The runners, a job for each processor (more only cost more CPU time); the
-# emulated builds first, so that the quick native runs fill the gaps. Each
-# job is three words: build, program, case list.
+# The runners, a job for each processor (more only cost more CPU time);
+# the emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
 echo "compare-builds: ${COMPARED_BUILDS[*]}, $(nproc) jobs at a time"
 for build in "${COMPARED_BUILDS[@]:1}" "$native"; do
   for program in "${programs[@]}"; do
-    mkdir -p "$WORK/out/$build/$program" "$WORK/runners/$build"
-    split -l "$cases_per_runner" "$WORK/$program.cases" "$WORK/runners/$build/$program."
-    for list in "$WORK/runners/$build/$program".*; do
-      printf '%s\0' "$build" "$program" "$list"
-    done
+    split -l "$cases_per_runner" "$WORK/$program.cases" "$WORK/runners/$build.$program.list-"
+    printf '%s\0' "$WORK/runners/$build.$program.list-"*
   done
 done >"$WORK/jobs"
-if ! xargs -0 -n 3 -P "$(nproc)" bash -c 'record "$@"' record <"$WORK/jobs"; then
-  keep=1
-  echo "compare-builds: FAILED: a run ended by a signal, a timeout or an odd" \
-       "status, or a runner failed (its message is above)" >&2
-  exit 1
-fi
+xargs -0 -n 1 -P "$(nproc)" bash -c 'record "$@"' record <"$WORK/jobs" ||
+  { keep=1; echo "compare-builds: FAILED, a runner stopped (above: why)" >&2; exit 1; }
+for build in "${COMPARED_BUILDS[@]}"; do
+  [[ -z ${windows[$build]:-} ]] ||
+    find "$WORK/out/$build" -type f ! -name '*.status' -exec sed -z -i 's/\r\n/\n/g' {} +
+done
 took "the runs" "$start"
 
-# The native build's golden runs against the cases' own expected files
-# (an absent file: no output, or status 0), so that a fault all builds
-# share shows there too.
 failures=()
-echo 0 >"$WORK/status-0"
-for program in "${programs[@]}"; do
-  while IFS= read -r case_dir; do
-    [[ $case_dir == "$PWD/tests/"* ]] || continue
-    name=${case_dir##*/}
-    recorded=$WORK/out/$native/$program/$name
-    for part in out err status; do
-      expected=$case_dir/expected.$part
-      if [[ ! -f $expected ]]; then
-        expected=/dev/null
-        [[ $part != status ]] || expected=$WORK/status-0
-      fi
-      cmp -s "$expected" "$recorded.$part" ||
-        failures+=("$native $program $name: its $part is not the case's expected.$part")
-    done
-  done <"$WORK/$program.cases"
-done
-
-case_dir_of() {  # <program> <case's name>: its folder
-  local case_dir
-  while IFS= read -r case_dir; do
-    [[ ${case_dir##*/} != "$2" ]] || { echo "$case_dir"; return; }
-  done <"$WORK/$1.cases"
-}
-# differences: "<build> <program> <case> <out|err|status>" for each record
-# unlike the native one, or missing.
-differences() {
-  local build line pattern="^Files $WORK/out/[^/]+/([^/]+)/(.+)\.([a-z]+) and .* differ$"
+differences() {  # diff's lines: "Files <native record> and <record> differ"
+  local build
   for build in "${COMPARED_BUILDS[@]:1}"; do
-    diff -rq "$WORK/out/$native" "$WORK/out/$build" | while IFS= read -r line; do
-      if [[ $line =~ $pattern ]]; then
-        echo "$build ${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
-      else
-        echo "$build $line"
-      fi
-    done
+    diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
   done
 }
-# A Windows run that gave nothing at all, or only the Wine loader's
-# assertion, runs once more alone.
+# A Windows run that gave nothing at all, or only the Wine loader's known
+# assertion, where the native run gave an output runs once more, alone.
 loader_assertion="Inconsistency detected by ld.so"
-declare -A again=()
+again=0
 mapfile -t differing < <(differences)
 for line in "${differing[@]}"; do
-  read -r build program name part <<<"$line"
-  recorded=$WORK/out/$build/$program/$name
-  [[ -n $part && -f $WORK/$build.windows && ! -s $recorded.out ]] || continue
+  [[ $line =~ and\ ($WORK/out/([^/]+)/([^/]+)/([^/]+))\.out\ differ$ ]] || continue
+  recorded=${BASH_REMATCH[1]} build=${BASH_REMATCH[2]} program=${BASH_REMATCH[3]}
+  [[ -n ${windows[$build]:-} && ! -s $recorded.out ]] || continue
   [[ ! -s $recorded.err ]] || grep -q "$loader_assertion" "$recorded.err" || continue
-  [[ -z ${again[$build/$program/$name]:-} ]] || continue
-  again[$build/$program/$name]=1
-  case_dir_of "$program" "$name" >"$WORK/again.cases"
-  record "$build" "$program" "$WORK/again.cases"
+  list=$WORK/runners/$build.$program.again
+  awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
+  record "$list"
+  sed -z -i 's/\r\n/\n/g' "$recorded.out" "$recorded.err"
+  again=$((again + 1))
 done
 mapfile -t differing < <(differences)
-
-show() { od -An -c -w32 -v "$1" | head -n 20 || true; }  # od may end on SIGPIPE
-for line in "${differing[@]}"; do
-  failures+=("DIFFERENT: $line")
-done
+failures+=("${differing[@]}")
 for line in "${differing[@]:0:3}"; do
-  read -r build program name part <<<"$line"
-  [[ -n $part ]] || continue
-  echo "=== $program on $name, its $part, $native and $build; the input:"
-  case_dir=$(case_dir_of "$program" "$name")
-  for file in 3.txt stdin args; do
-    [[ ! -s $case_dir/$file ]] || { echo "--- $file:"; show "$case_dir/$file"; }
-  done
-  for side in "$native" "$build"; do
-    echo "--- $side: status $(<"$WORK/out/$side/$program/$name.status"), its $part:"
-    show "$WORK/out/$side/$program/$name.$part"
-  done
+  [[ $line =~ ^Files\ (.*)\ and\ (.*)\ differ$ ]] || continue
+  echo "=== $line, bytes as od shows them:"
+  diff <(od -An -c -w32 -v "${BASH_REMATCH[1]}") <(od -An -c -w32 -v "${BASH_REMATCH[2]}") |
+    head -n 20 || true
 done
 
 for program in "${programs[@]}"; do
   count=$(find "$WORK/out/$native/$program" -name '*.status' | wc -l)
-  echo "compare-builds: $program: $count inputs run on ${COMPARED_BUILDS[*]}"
-  ((count > 0)) || failures+=("$program: nothing compared")
+  echo "compare-builds: $program: $count inputs run on each of ${COMPARED_BUILDS[*]}"
+  ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) ||
+    failures+=("$program: $count inputs recorded of $(wc -l <"$WORK/$program.cases")")
 done
-echo "compare-builds: ${#again[@]} Windows runs run again;" \
+echo "compare-builds: $again Windows runs run again;" \
      "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
 for input in "${left_out[@]}"; do echo "  $input"; done
 if ((${#failures[@]})); then
   keep=1
-  printf 'compare-builds: %s\n' "${failures[@]}" >&2
-  echo "compare-builds: FAILED, ${#failures[@]} failures" >&2
+  printf 'compare-builds: %s\n' "${failures[@]}" "FAILED, ${#failures[@]} failures" >&2
   exit 1
 fi
 echo "compare-builds: the same output, errors and status on every input"

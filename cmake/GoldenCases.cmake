@@ -30,11 +30,12 @@ set(WINDOWS_PAUSE_TEXT "${PROJECT_TESTS_DIR}/windows/pause-text.out"
 function(add_golden_run test_name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PAUSES"
     "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR" "LABELS")
-  golden_case_misnamed("${arg_CASE_DIR}" misnamed)
+  file(GLOB misnamed RELATIVE "${arg_CASE_DIR}" "${arg_CASE_DIR}/*")
+  list(FILTER misnamed INCLUDE REGEX "${GOLDEN_CONTROL_LOOKALIKE}")
+  list(REMOVE_ITEM misnamed ${GOLDEN_CONTROL_FILES})
   if(misnamed)
-    list(JOIN GOLDEN_CONTROL_FILES ", " control_files)
-    message(FATAL_ERROR "${arg_CASE_DIR} holds ${misnamed}: a golden case's "
-      "control files are ${control_files}; rename an input that starts like one.")
+    message(FATAL_ERROR "${arg_CASE_DIR} holds ${misnamed}, named like a control "
+      "file (${GOLDEN_CONTROL_FILES}) but none: rename it.")
   endif()
   set(vars "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
            "WORK_DIR=${arg_WORK_DIR}" "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
@@ -53,18 +54,13 @@ endfunction()
 # add_golden_cases(<target> <case-root> [PAUSES]): <target>.golden.<case>
 # for each case folder.
 function(add_golden_cases target case_root)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "PAUSES" "" "")
-  set(pauses "")
-  if(arg_PAUSES)
-    set(pauses PAUSES)
-  endif()
   file(GLOB cases LIST_DIRECTORIES true RELATIVE "${case_root}"
        CONFIGURE_DEPENDS "${case_root}/*")
   foreach(case IN LISTS cases)
     if(IS_DIRECTORY "${case_root}/${case}")
       add_golden_run("${target}.golden.${case}"
         PROGRAM "$<TARGET_FILE:${target}>" CASE_DIR "${case_root}/${case}"
-        WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case}" ${pauses}
+        WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case}" ${ARGN}
         LABELS golden ${target})
     endif()
   endforeach()

@@ -16,21 +16,7 @@ set(GOLDEN_CONTROL_FILES
   args stdin stdin-from stdout-to no-pause expected.out expected.err expected.status)
 
 # A name that starts like a control file but is none (expected.stdout,
-# stdin.txt, arg, Expected.out) is a slip, not an input: without this rule it
-# would silently become a file the program never reads.
+# stdin.txt, arg) is a slip, not an input: without this rule it would
+# silently become a file the program never reads. GoldenCases.cmake makes it
+# a configure error.
 set(GOLDEN_CONTROL_LOOKALIKE "^(expected|stdin|stdout|args?|no-?pause)([^a-z]|$)")
-
-# golden_case_misnamed(<case folder> <variable>): the names in the folder
-# that look like control files but are none.
-function(golden_case_misnamed case_dir variable)
-  file(GLOB names LIST_DIRECTORIES true RELATIVE "${case_dir}" "${case_dir}/*")
-  set(misnamed "")
-  foreach(name IN LISTS names)
-    string(TOLOWER "${name}" lower)
-    if(lower MATCHES "${GOLDEN_CONTROL_LOOKALIKE}" AND
-       NOT name IN_LIST GOLDEN_CONTROL_FILES)
-      list(APPEND misnamed "${name}")
-    endif()
-  endforeach()
-  set(${variable} "${misnamed}" PARENT_SCOPE)
-endfunction()
