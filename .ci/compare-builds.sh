@@ -34,20 +34,18 @@ program_statuses="0;1;2"
 # then under 1 % of the runs' time, and the runners that end last leave
 # the other processor idle for little.
 cases_per_runner=40
-check_start=$SECONDS
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/compare-builds.XXXXXX")
-keep="" servers=() wines=()
+keep=""
+declare -A windows=()  # the builds run under Wine
 finish() {
-  local k
-  for k in "${!servers[@]}"; do
-    comspec "${wines[k]}" delete || true
-    cmake "-DWINESERVER=${servers[k]}" -DACTION=stop -P cmake/scripts/WineServer.cmake
+  local build server
+  for build in "${!windows[@]}"; do
+    comspec "$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)" delete || true
+    server=$(cache "$build" WINE_SERVER)
+    cmake "-DWINESERVER=${server//;/|}" -DACTION=stop -P cmake/scripts/WineServer.cmake
   done
-  if [[ -n $keep ]]; then
-    echo "compare-builds: the runs are kept in $WORK"
-  else
-    rm -rf "$WORK"
-  fi
+  [[ -z $keep ]] || { echo "compare-builds: the runs are kept in $WORK"; return; }
+  rm -rf "$WORK"
 }
 trap finish EXIT
 
@@ -65,8 +63,6 @@ comspec() {
 }
 
 # $WORK/runners/<build>.<program>.options: the runner's settings for it.
-mkdir "$WORK/runners"
-declare -A windows=()
 for build in "${COMPARED_BUILDS[@]}"; do
   [[ -f build/$build/CMakeCache.txt ]] ||
     { echo "compare-builds: configure and build ${COMPARED_BUILDS[*]} first" >&2; exit 2; }
@@ -75,23 +71,18 @@ for build in "${COMPARED_BUILDS[@]}"; do
     file=$PWD/build/$build/$program/$program
     [[ -f $file ]] || file+=.exe
     [[ -x $file ]] || { echo "compare-builds: build $file first" >&2; exit 2; }
-    mkdir -p "$WORK/out/$build/$program"
-    {
-      echo "-DPROGRAM=$file"
-      echo "-DEMULATOR=$emulator"
-      echo "-DTIMEOUT=$(cache "$build" GOLDEN_CASE_TIMEOUT)"
-      echo "-DRECORD_DIR=$WORK/out/$build/$program"
-      # The native golden runs must also give the cases' expected files, so
-      # that a fault all builds share on them shows.
-      [[ $build != "$native" ]] || printf '%s\n' "-DSTATUSES=$program_statuses" \
-        "-DCHECK_UNDER=$PWD/tests"
-    } >"$WORK/runners/$build.$program.options"
+    mkdir -p "$WORK/out/$build/$program" "$WORK/runners"
+    options=$WORK/runners/$build.$program.options
+    printf '%s\n' "-DPROGRAM=$file" "-DEMULATOR=$emulator" "-DRECORD_DIR=$WORK/out/$build/$program" \
+      "-DTIMEOUT=$(cache "$build" GOLDEN_CASE_TIMEOUT)" >"$options"
+    # The native golden runs must also give the cases' expected files, so
+    # that a fault all builds share on them shows.
+    [[ $build != "$native" ]] ||
+      printf '%s\n' "-DSTATUSES=$program_statuses" "-DCHECK_UNDER=$PWD/tests" >>"$options"
   done
   server=$(cache "$build" WINE_SERVER)
   if [[ -n $server ]]; then
     windows[$build]=1
-    servers+=("${server//;/|}")
-    wines+=("$emulator")
     setup="$emulator;$(cache "$build" EMULATOR_SETUP_ARGS)"
     cmake "-DWINESERVER=${server//;/|}" "-DSETUP=${setup//;/|}" \
       -DACTION=start -P cmake/scripts/WineServer.cmake
@@ -128,26 +119,15 @@ too_large_for_32_bits() {  # <program> <case folder>
 
 # The inputs, each a case folder: the golden cases where they are, the
 # others made in $WORK/cases/<program>/: corpus.<file> and byte.<value>.
-shopt -s nullglob
-corpus=(fuzz/corpus/pickfill_fuzz/* fuzz/corpus/heapmenu_fuzz/*)
-shopt -u nullglob
-made=()
-for file in "${corpus[@]}"; do
-  program=${file#fuzz/corpus/}
-  made+=("$WORK/cases/${program%%_fuzz/*}/corpus.${file##*/}")
+# Where each program's fuzz target gives its input.
+declare -A fuzzed=([pickfill]=3.txt [heapmenu]=stdin)
+for program in "${programs[@]}"; do
+  for file in "fuzz/corpus/${program}_fuzz"/*; do  # none: install fails
+    install -D -m 644 "$file" "$WORK/cases/$program/corpus.${file##*/}/${fuzzed[$program]}"
+  done
 done
-for ((b = 0; b < 256; b++)); do
-  printf -v hex '0x%02x' "$b"
-  made+=("$WORK/cases/pickfill/byte.$hex" "$WORK/cases/heapmenu/byte.$hex")
-done
-mkdir -p "${made[@]}"  # at once: a process each is slow on a busy machine
-for file in "${corpus[@]}"; do
-  if [[ $file == */pickfill_fuzz/* ]]; then
-    cp -- "$file" "$WORK/cases/pickfill/corpus.${file##*/}/3.txt"
-  else
-    cp -- "$file" "$WORK/cases/heapmenu/corpus.${file##*/}/stdin"
-  fi
-done
+# byte.0x00 to byte.0xff, at once: a process each is slow on a busy machine.
+mkdir -p "$WORK/cases/"{pickfill,heapmenu}/byte.0x{{0..9},{a..f}}{{0..9},{a..f}}
 # Every byte in a list's every place (each token starts with a digit, so no
 # byte ends the native build's reading early) and typed before every answer.
 for ((b = 0; b < 256; b++)); do
@@ -185,7 +165,6 @@ export -f record
 # The runners, a job for each processor (more only cost more CPU time);
 # the emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
-echo "compare-builds: ${COMPARED_BUILDS[*]}, $(nproc) jobs at a time"
 for build in "${COMPARED_BUILDS[@]:1}" "$native"; do
   for program in "${programs[@]}"; do
     split -l "$cases_per_runner" "$WORK/$program.cases" "$WORK/runners/$build.$program.list-"
@@ -235,8 +214,7 @@ done
 for program in "${programs[@]}"; do
   count=$(find "$WORK/out/$native/$program" -name '*.status' | wc -l)
   echo "compare-builds: $program: $count inputs run on each of ${COMPARED_BUILDS[*]}"
-  ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) ||
-    failures+=("$program: $count inputs recorded of $(wc -l <"$WORK/$program.cases")")
+  ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) || failures+=("$program: too few runs")
 done
 echo "compare-builds: $again Windows runs run again;" \
      "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
@@ -247,4 +225,3 @@ if ((${#failures[@]})); then
   exit 1
 fi
 echo "compare-builds: the same output, errors and status on every input"
-took "the four-build comparison" "$check_start"

@@ -1,13 +1,10 @@
 # Golden end-to-end cases, each a folder (scripts/GoldenCaseFiles.cmake)
 # run by scripts/RunGoldenCase.cmake: a program's own in tests/<program>,
-# what only this platform does in tests/<PLATFORM_ONLY>/<program>, what only
-# a 32-bit build does in tests/32-bit/<program>.
+# what only this platform does in tests/linux-only/<program> or
+# tests/windows-only/<program>, what only a 32-bit build does in
+# tests/32-bit/<program>.
 include("${PROJECT_SCRIPT_DIR}/GoldenCaseFiles.cmake")
 set(PROJECT_TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
-set(PLATFORM_ONLY linux-only)
-if(WIN32)
-  set(PLATFORM_ONLY windows-only)
-endif()
 
 # Under an emulator a program start may be slow: 32-bit Wine under an old
 # qemu spends one to two minutes in each process, and pickfill's pause
@@ -38,10 +35,8 @@ function(add_golden_run test_name)
       "file (${GOLDEN_CONTROL_FILES}) but none: rename it.")
   endif()
   set(vars "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
-           "WORK_DIR=${arg_WORK_DIR}" "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
-  if(arg_RUN_DIR)
-    list(APPEND vars "RUN_DIR=${arg_RUN_DIR}")
-  endif()
+           "WORK_DIR=${arg_WORK_DIR}" "RUN_DIR=${arg_RUN_DIR}"
+           "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
   if(WIN32)
     list(APPEND vars LINE_END=CRLF)
     if(arg_PAUSES)
@@ -69,7 +64,10 @@ endfunction()
 # add_program_golden_cases(<program> [PAUSES]): its cases, its platform's
 # and, in a 32-bit build, the 32-bit ones (limits of a 4-byte size_t).
 function(add_program_golden_cases program)
-  set(roots ${program} ${PLATFORM_ONLY}/${program})
+  set(roots ${program} linux-only/${program})
+  if(WIN32)
+    set(roots ${program} windows-only/${program})
+  endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     list(APPEND roots 32-bit/${program})
   endif()

@@ -41,19 +41,19 @@ function(program_command variable)
 endfunction()
 
 # case_inputs(<variable>): empties WORK_DIR; <variable> is where the program
-# runs: WORK_DIR/cwd holding copies of the case's inputs, or RUN_DIR, which
-# must already hold them byte for byte.
+# runs: WORK_DIR/cwd holding copies of the case's inputs, or RUN_DIR (when
+# not empty), which must already hold them byte for byte.
 function(case_inputs variable)
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}/cwd")
   set(${variable} "${WORK_DIR}/cwd" PARENT_SCOPE)
-  if(DEFINED RUN_DIR)
+  if(RUN_DIR)
     set(${variable} "${RUN_DIR}" PARENT_SCOPE)
   endif()
   file(GLOB names LIST_DIRECTORIES true RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
   list(REMOVE_ITEM names ${GOLDEN_CONTROL_FILES})
   foreach(name IN LISTS names)
-    if(NOT DEFINED RUN_DIR)
+    if(NOT RUN_DIR)
       file(COPY "${CASE_DIR}/${name}" DESTINATION "${WORK_DIR}/cwd")
     elseif(IS_DIRECTORY "${CASE_DIR}/${name}")
       if(NOT IS_DIRECTORY "${RUN_DIR}/${name}")

@@ -1,6 +1,7 @@
 # Runs golden cases (what a case holds: GoldenCaseFiles.cmake) with
 # PROGRAM under EMULATOR (a list of words, when given), each run ended as
-# hung after TIMEOUT seconds. Two uses:
+# hung after TIMEOUT seconds (execute_process refuses an empty or odd
+# TIMEOUT, rather than end every run at once). Two uses:
 #   -DCASE_DIR=<case> -DWORK_DIR=<scratch>   a test: the program's stdout,
 #       stderr and exit status must be the case's, byte for byte.
 #       LINE_END=CRLF: each LF is expected as CR LF (Windows' text-mode
@@ -18,10 +19,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM WORK_DIR TIMEOUT)
-# An empty or odd setting would end every run at once, alike in every build.
-if(NOT TIMEOUT MATCHES "^[1-9][0-9]*$")
-  message(FATAL_ERROR "TIMEOUT is \"${TIMEOUT}\", not a number of seconds")
-endif()
 
 # run_case(): runs the case CASE_DIR; its stdout and stderr into
 # WORK_DIR/actual.out and .err, its exit status (or how it ended) into
@@ -152,11 +149,9 @@ if(DEFINED CASE_LIST)
     if(NOT status MATCHES "^[0-9]+$" OR (DEFINED STATUSES AND NOT status IN_LIST STATUSES))
       message(FATAL_ERROR "${PROGRAM} on ${CASE_DIR} ended with: ${status}")
     endif()
-    if(DEFINED CHECK_UNDER)
-      cmake_path(IS_PREFIX CHECK_UNDER "${CASE_DIR}" golden)
-      if(golden)
-        check_case()
-      endif()
+    string(FIND "${CASE_DIR}" "${CHECK_UNDER}/" at)
+    if(DEFINED CHECK_UNDER AND at EQUAL 0)
+      check_case()
     endif()
     cmake_path(GET CASE_DIR FILENAME name)
     file(RENAME "${WORK_DIR}/actual.out" "${RECORD_DIR}/${name}.out")
