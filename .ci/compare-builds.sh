@@ -203,10 +203,10 @@ for line in "${differing[@]}"; do
   again=$((again + 1))
 done
 mapfile -t differing < <(differences)
-failures+=("${differing[@]}")
+failures+=("${differing[@]//"$WORK/out/"/}")
 for line in "${differing[@]:0:3}"; do
   [[ $line =~ ^Files\ (.*)\ and\ (.*)\ differ$ ]] || continue
-  echo "=== $line, bytes as od shows them:"
+  echo "=== ${line//"$WORK/out/"/}, bytes as od shows them:"
   diff <(od -An -c -w32 -v "${BASH_REMATCH[1]}") <(od -An -c -w32 -v "${BASH_REMATCH[2]}") |
     head -n 20 || true
 done
