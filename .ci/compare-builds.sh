@@ -1,217 +1,227 @@
 #!/usr/bin/env bash
-# Checks that the builds below give the native build's output, errors and
-# status (CR LF folded into LF, the Windows pause left out) on every fuzz
-# corpus input, every golden case (tests/32-bit differs by design) and each
-# byte in every place. Build pickfill and heapmenu in each first. A
-# differing run runs once more, alone (Wine has been seen to end a run with
-# nothing at all under load).
+# The four-build comparison: each build of COMPARED_BUILDS (.ci/common.sh)
+# must give the first's (the native build's) output, errors and status on
+# every input: the fuzz corpora, every golden case of tests/<program>, and
+# each byte in every place. Build pickfill and heapmenu in each first.
+#
+# Every input is a golden case (cmake/scripts/GoldenCaseFiles.cmake): the
+# golden cases as they are, the others made in a scratch folder. Each
+# build's runs are recorded through the golden runner, with the build's
+# emulator and timeout, as its tests run them; then the folders of records
+# are compared. By design:
+# - Windows writes CR LF: it is folded into LF; the console's pause is made
+#   to print nothing (see comspec below).
+# - tests/32-bit and the platforms' own cases differ by design: not here.
+# - An input that asks for more memory than 32 bits hold is left out.
+# - A Windows build's run that gave nothing at all (or the Wine loader's
+#   known assertion) where the native run gave something runs once more,
+#   alone: Wine has been seen to end a run so under load.
+#
+# It fails when a run ends by a signal or a timeout, when a runner fails on
+# its own, when a native run ends with a status the programs never give,
+# when a native golden run differs from the case's expected files, when any
+# record differs, and when it compared nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
 # UTF-8, so that Wine hands a file name outside ASCII to the programs as it is.
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
-builds=(default linux-x86 windows-x86 windows-x64)
-check_start=$SECONDS
+programs=(pickfill heapmenu)
+native=${COMPARED_BUILDS[0]}
+# Every status pickfill and heapmenu end with (their manual pages' EXIT STATUS).
+program_statuses="0;1;2"
+# Cases a runner (one cmake process) records: its start, about 30 ms, is
+# then under 1 % of the runs' time, and the runners that end last leave
+# the other processor idle for little.
+cases_per_runner=40
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/compare-builds.XXXXXX")
-export WORK
-keep="" servers=() wines=()
+keep=""
+declare -A windows=()  # the builds run under Wine
 finish() {
-  local k
-  for k in "${!servers[@]}"; do
-    comspec "${wines[k]}" delete || true
-    cmake "-DWINESERVER=${servers[k]}" -DACTION=stop -P cmake/scripts/WineServer.cmake
+  local build server
+  for build in "${!windows[@]}"; do
+    comspec "$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)" delete || true
+    server=$(cache "$build" WINE_SERVER)
+    cmake "-DWINESERVER=$server" -DACTION=stop -P cmake/scripts/WineServer.cmake
   done
-  if [[ -n $keep ]]; then echo "compare-builds: the runs are kept in $WORK"
-  else rm -rf "$WORK"; fi
+  [[ -z $keep ]] || { echo "compare-builds: the runs are kept in $WORK"; return; }
+  rm -rf "$WORK"
 }
 trap finish EXIT
-
-# run_cases (<build> <case folder> <output prefix>)...: into <prefix>.out,
-# .err and .status, normalised.
-run_cases() {
-  local program command args status crlf=()
-  while (($#)); do
-    read -r program <"$2/program"
-    mapfile -d '' command <"$WORK/$1.$program"
-    args=()
-    [[ ! -f $2/args ]] || mapfile -t args <"$2/args"
-    status=0
-    (cd "$2/input" && exec "${command[@]}" "${args[@]}" \
-       <"$2/stdin" >"$3.out" 2>"$3.err") || status=$?
-    echo "$status" >"$3.status"
-    [[ $1 != windows-* ]] || crlf+=("$3.out" "$3.err")
-    shift 3
-  done
-  ((!${#crlf[@]})) || sed -z -i 's/\r\n/\n/g' "${crlf[@]}"
-}
-export -f run_cases
 
 cache() {  # <build> <variable>: its value in the build's cache
   sed -n "s/^$2:[A-Z]*=//p" "build/$1/CMakeCache.txt"
 }
 # comspec <emulator> add /d <program> | <emulator> delete: the Wine
-# prefix's ComSpec, so that pickfill's pause (the golden cases check it)
-# fails at once rather than start a second Wine process, as costly as the
-# run; finish deletes it.
+# prefix's ComSpec, so that pickfill's pause fails at once, printing
+# nothing, rather than start a second Wine process, as costly as the run;
+# finish deletes it.
 comspec() {
   local words
   IFS=';' read -ra words <<<"$1"
   "${words[@]}" reg "$2" 'HKCU\Environment' /v ComSpec /f "${@:3}" >/dev/null
 }
-# $WORK/<build>.<program>: its command, NUL-separated.
-for build in "${builds[@]}"; do
+
+# $WORK/runners/<build>.<program>.options: the runner's settings for it.
+for build in "${COMPARED_BUILDS[@]}"; do
   [[ -f build/$build/CMakeCache.txt ]] ||
-    { echo "compare-builds: configure and build ${builds[*]} first" >&2; exit 2; }
+    { echo "compare-builds: configure and build ${COMPARED_BUILDS[*]} first" >&2; exit 2; }
   emulator=$(cache "$build" CMAKE_CROSSCOMPILING_EMULATOR)
-  IFS=';' read -ra words <<<"$emulator"
-  for program in pickfill heapmenu; do
+  for program in "${programs[@]}"; do
     file=$PWD/build/$build/$program/$program
     [[ -f $file ]] || file+=.exe
     [[ -x $file ]] || { echo "compare-builds: build $file first" >&2; exit 2; }
-    printf '%s\0' timeout "$(cache "$build" GOLDEN_CASE_TIMEOUT)" \
-      "${words[@]}" "$file" >"$WORK/$build.$program"
+    mkdir -p "$WORK/out/$build/$program" "$WORK/runners"
+    options=$WORK/runners/$build.$program.options
+    printf '%s\n' "-DPROGRAM=$file" "-DEMULATOR=$emulator" "-DRECORD_DIR=$WORK/out/$build/$program" \
+      "-DTIMEOUT=$(cache "$build" GOLDEN_CASE_TIMEOUT)" >"$options"
+    # The native golden runs must also give the cases' expected files, so
+    # that a fault all builds share on them shows.
+    [[ $build != "$native" ]] ||
+      printf '%s\n' "-DSTATUSES=$program_statuses" "-DCHECK_UNDER=$PWD/tests" >>"$options"
   done
   server=$(cache "$build" WINE_SERVER)
   if [[ -n $server ]]; then
-    servers+=("${server//;/|}") wines+=("$emulator")
+    windows[$build]=1
     setup="$emulator;$(cache "$build" EMULATOR_SETUP_ARGS)"
-    cmake "-DWINESERVER=${server//;/|}" "-DSETUP=${setup//;/|}" \
+    cmake "-DWINESERVER=$server" "-DSETUP=$setup" \
       -DACTION=start -P cmake/scripts/WineServer.cmake
     comspec "$emulator" add /d 'C:\no-such-program.exe'
   fi
 done
 
-# The 32-bit builds hold at most 2 GiB of data (28 bytes a list entry, 4 a
-# heapmenu place, and one more): a larger input is left out. A number beyond
-# 32 bits is refused by all alike.
-declare -A largest_for_32_bits=([pickfill]=76695844 [heapmenu]=536870911)
-too_large_for_32_bits() {  # <program> <file>
-  local text digits
-  IFS= read -r -d '' -n 4096 text <"$2" || true  # a NUL ends it
-  [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
-  [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || return 1
-  digits=${BASH_REMATCH[1]}
-  ((10#$digits > ${largest_for_32_bits[$1]} && 10#$digits <= 2147483647))
-}
-
-# new_case <program> <source>: the next case's folder $dir.
-n=0 left_out=()
-new_case() {
-  n=$((n + 1))
-  dir=$WORK/cases/$n
-  mkdir -p "$dir/input"
-  : >"$dir/stdin"
-  echo "$1" >"$dir/program"
-  echo "$n $1 $2" >>"$WORK/cases.list"
-}
-# add_case <program> <source> <list> <typed> <args> [<input file>...]
-add_case() {
-  local program=$1 source=$2 list=$3 stdin=$4 args_file=$5 file files
-  shift 5
-  files=("$stdin")
-  if [[ $program == pickfill ]]; then
-    files=("$list")
-    [[ -z $args_file ]] || while IFS= read -r file; do
-      [[ ! -f $source/$file ]] || files+=("$source/$file")
-    done <"$args_file"
+# A 32-bit build holds at most 2 GiB of data: pickfill 28 bytes a list
+# entry, heapmenu 4 bytes a place and one place more. A case whose input
+# (pickfill's list: 3.txt or a file its arguments name; heapmenu's typed
+# size) starts with a larger count is left out; a count beyond what a
+# signed 32-bit number holds is refused by every build alike, and stays.
+data_32_bits=$((1 << 31))
+declare -A largest_for_32_bits=(
+  [pickfill]=$((data_32_bits / 28))
+  [heapmenu]=$((data_32_bits / 4 - 1)))
+refused_by_all=$(((1 << 31) - 1))
+too_large_for_32_bits() {  # <program> <case folder>
+  local file files=("$2/stdin") names=() text count
+  if [[ $1 == pickfill ]]; then
+    [[ ! -f $2/args ]] || mapfile -t names <"$2/args"
+    files=("$2/3.txt" "${names[@]/#/$2/}")
   fi
   for file in "${files[@]}"; do
-    if [[ -n $file ]] && too_large_for_32_bits "$program" "$file"; then
-      left_out+=("$program on $source (${file##*/})")
-      return
-    fi
+    [[ -f $file ]] || continue
+    IFS= read -r -d '' -n 4096 text <"$file" || true  # a NUL ends it
+    [[ $1 != pickfill ]] || text=${text#$'\xEF\xBB\xBF'}
+    [[ $text =~ ^[[:space:]]*\+?0*([0-9]{1,10})([^0-9]|$) ]] || continue
+    count=$((10#${BASH_REMATCH[1]}))
+    ((count <= ${largest_for_32_bits[$1]} || count > refused_by_all)) || return 0
   done
-  new_case "$program" "$source"
-  ((!$#)) || cp -r -- "$@" "$dir/input/"
-  [[ -z $list ]] || cp -- "$list" "$dir/input/3.txt"
-  [[ -z $stdin ]] || cp -- "$stdin" "$dir/stdin"
-  [[ -z $args_file ]] || cp -- "$args_file" "$dir/args"
+  return 1
 }
-shopt -s nullglob
-for file in fuzz/corpus/pickfill_fuzz/*; do add_case pickfill "$file" "$file" "" ""; done
-for file in fuzz/corpus/heapmenu_fuzz/*; do add_case heapmenu "$file" "" "$file" ""; done
-for program in pickfill heapmenu; do
-  for case_dir in "tests/$program"/*/; do
-    case_dir=${case_dir%/} inputs=() files=()
-    for file in "$case_dir"/*; do
-      [[ ${file##*/} == @(3.txt|stdin|args|no-pause|stdout-to|expected.*) ]] ||
-        inputs+=("$file")
-    done
-    for file in 3.txt stdin args; do
-      files+=("$([[ ! -f $case_dir/$file ]] || echo "$case_dir/$file")")
-    done
-    add_case "$program" "$case_dir" "${files[@]}" "${inputs[@]}"
+
+# The inputs, each a case folder: the golden cases where they are, the
+# others made in $WORK/cases/<program>/: corpus.<file> and byte.<value>.
+# Where each program's fuzz target gives its input.
+declare -A fuzzed=([pickfill]=3.txt [heapmenu]=stdin)
+for program in "${programs[@]}"; do
+  for file in "fuzz/corpus/${program}_fuzz"/*; do  # none: install fails
+    install -D -m 644 "$file" "$WORK/cases/$program/corpus.${file##*/}/${fuzzed[$program]}"
   done
 done
-shopt -u nullglob
+# byte.0x00 to byte.0xff, at once: a process each is slow on a busy machine.
+mkdir -p "$WORK/cases/"{pickfill,heapmenu}/byte.0x{{0..9},{a..f}}{{0..9},{a..f}}
 # Every byte in a list's every place (each token starts with a digit, so no
 # byte ends the native build's reading early) and typed before every answer.
 for ((b = 0; b < 256; b++)); do
   printf -v hex '0x%02x' "$b"
   byte=\\x${hex#0x}
-  new_case pickfill "byte $hex in each place of a list"
-  printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" >"$dir/input/3.txt"
-  new_case heapmenu "byte $hex typed before every answer"
+  printf '%b' "4 100${byte}2 1\n1${byte}1 1\n1${byte} 1\n3 1${byte}" \
+    >"$WORK/cases/pickfill/byte.$hex/3.txt"
   typed=""
   for answer in 2 2 5 2 9 3 4 1 5; do typed+="$byte$answer\n"; done
-  printf '%b' "$typed" >"$dir/stdin"
+  printf '%b' "$typed" >"$WORK/cases/heapmenu/byte.$hex/stdin"
 done
 
-# A job for each processor (twice as many only cost more CPU time); the
-# emulated builds first, so that the quick native runs fill the gaps.
+# $WORK/<program>.cases: the cases every build runs, one a line.
+left_out=()
+for program in "${programs[@]}"; do
+  for case_dir in "$PWD/tests/$program"/*/ "$WORK/cases/$program"/*/; do
+    case_dir=${case_dir%/}
+    if too_large_for_32_bits "$program" "$case_dir"; then
+      left_out+=("$program on ${case_dir##*/}")
+    else
+      echo "$case_dir"
+    fi
+  done >"$WORK/$program.cases"
+done
+
+# record <case list>: the runner with the settings of
+# $WORK/runners/<build>.<program>.<anything>, its name's last part dropped.
+record() {
+  local options
+  mapfile -t options <"${1%.*}.options"
+  cmake "${options[@]}" "-DCASE_LIST=$1" "-DWORK_DIR=$1.work" -P cmake/scripts/RunGoldenCase.cmake
+}
+export -f record
+
+# The runners, a job for each processor (more only cost more CPU time);
+# the emulated builds first, so that the quick native runs fill the gaps.
 start=$SECONDS
-jobs=$(nproc)
-echo "compare-builds: $n inputs through ${builds[*]}, $jobs jobs at a time"
-for build in windows-x86 windows-x64 linux-x86 default; do
-  mkdir -p "$WORK/out/$build"
-  for ((i = 1; i <= n; i++)); do
-    printf '%s\0' "$build" "$WORK/cases/$i" "$WORK/out/$build/$i"
+for build in "${COMPARED_BUILDS[@]:1}" "$native"; do
+  for program in "${programs[@]}"; do
+    split -l "$cases_per_runner" "$WORK/$program.cases" "$WORK/runners/$build.$program.list-"
+    printf '%s\0' "$WORK/runners/$build.$program.list-"*
   done
-done | xargs -0 -n 24 -P "$jobs" bash -c 'run_cases "$@"' run_cases
+done >"$WORK/jobs"
+xargs -0 -n 1 -P "$(nproc)" bash -c 'record "$@"' record <"$WORK/jobs" ||
+  { keep=1; echo "compare-builds: FAILED, a runner stopped (above: why)" >&2; exit 1; }
+for build in "${COMPARED_BUILDS[@]}"; do
+  [[ -z ${windows[$build]:-} ]] ||
+    find "$WORK/out/$build" -type f ! -name '*.status' -exec sed -z -i 's/\r\n/\n/g' {} +
+done
 took "the runs" "$start"
 
-# "<build> <case> <out|err|status>" for each file unlike the native one.
-differences() {
+failures=()
+differences() {  # diff's lines: "Files <native record> and <record> differ"
   local build
-  for build in "${builds[@]:1}"; do
-    { diff -rq "$WORK/out/default" "$WORK/out/$build" || (($? == 1)); } |
-      sed -E "s#^Files .*/([0-9]+)\.([a-z]+) and .* differ\$#$build \1 \2#"
+  for build in "${COMPARED_BUILDS[@]:1}"; do
+    diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
   done
 }
-declare -A again=()
-while read -r build i part; do
-  [[ -n ${again[$build $i]:-} ]] || run_cases "$build" "$WORK/cases/$i" "$WORK/out/$build/$i"
-  again[$build $i]=1
-done < <(differences)
+# A Windows run that gave nothing at all, or only the Wine loader's known
+# assertion, where the native run gave an output runs once more, alone.
+loader_assertion="Inconsistency detected by ld.so"
+again=0
 mapfile -t differing < <(differences)
-
-if ((${#differing[@]})); then
-  keep=1
-  show() { od -An -c -w32 -v "$1" | head -n 20 || true; }  # od may end on SIGPIPE
-  for line in "${differing[@]}"; do
-    read -r build i part <<<"$line"
-    echo "compare-builds: DIFFERENT: $(awk -v i="$i" '$1 == i { $1 = ""; print substr($0, 2) }' \
-      "$WORK/cases.list") (case $i): default and $build differ in $part"
-  done
-  for line in "${differing[@]:0:3}"; do
-    read -r build i part <<<"$line"
-    echo "=== case $i, $part, default and $build; the input:"
-    for file in "$WORK/cases/$i/input/3.txt" "$WORK/cases/$i/stdin"; do
-      [[ ! -s $file ]] || { echo "--- ${file##*/}:"; show "$file"; }
-    done
-    for side in default "$build"; do
-      echo "--- $side: status $(<"$WORK/out/$side/$i.status"), its $part:"
-      show "$WORK/out/$side/$i.$part"
-    done
-  done
-  echo "compare-builds: ${#differing[@]} differences (${#again[@]} runs repeated)"
-  exit 1
-fi
-for program in pickfill heapmenu; do
-  echo "compare-builds: $program: $(grep -c " $program " "$WORK/cases.list")" \
-       "inputs, the same output, errors and status on ${builds[*]}"
+for line in "${differing[@]}"; do
+  [[ $line =~ and\ ($WORK/out/([^/]+)/([^/]+)/([^/]+))\.out\ differ$ ]] || continue
+  recorded=${BASH_REMATCH[1]} build=${BASH_REMATCH[2]} program=${BASH_REMATCH[3]}
+  [[ -n ${windows[$build]:-} && ! -s $recorded.out ]] || continue
+  [[ ! -s $recorded.err ]] || grep -q "$loader_assertion" "$recorded.err" || continue
+  list=$WORK/runners/$build.$program.again
+  awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
+  record "$list"
+  sed -z -i 's/\r\n/\n/g' "$recorded.out" "$recorded.err"
+  again=$((again + 1))
 done
-echo "compare-builds: ${#again[@]} runs agreed when run again;" \
+mapfile -t differing < <(differences)
+failures+=("${differing[@]//"$WORK/out/"/}")
+for line in "${differing[@]:0:3}"; do
+  [[ $line =~ ^Files\ (.*)\ and\ (.*)\ differ$ ]] || continue
+  echo "=== ${line//"$WORK/out/"/}, bytes as od shows them:"
+  diff <(od -An -c -w32 -v "${BASH_REMATCH[1]}") <(od -An -c -w32 -v "${BASH_REMATCH[2]}") |
+    head -n 20 || true
+done
+
+for program in "${programs[@]}"; do
+  count=$(find "$WORK/out/$native/$program" -name '*.status' | wc -l)
+  echo "compare-builds: $program: $count inputs run on each of ${COMPARED_BUILDS[*]}"
+  ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) || failures+=("$program: too few runs")
+done
+echo "compare-builds: $again Windows runs run again;" \
      "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
 for input in "${left_out[@]}"; do echo "  $input"; done
-took "the four-build comparison" "$check_start"
+if ((${#failures[@]})); then
+  keep=1
+  printf 'compare-builds: %s\n' "${failures[@]}" "FAILED, ${#failures[@]} failures" >&2
+  exit 1
+fi
+echo "compare-builds: the same output, errors and status on every input"

@@ -1,10 +1,10 @@
-# Golden end-to-end cases, each a folder (scripts/RunGoldenCase.cmake), in
-# tests/<program> and, for what only this platform does, PLATFORM_ONLY/.
-set(tests "${PROJECT_SOURCE_DIR}/tests")
-set(PLATFORM_ONLY linux-only)
-if(WIN32)
-  set(PLATFORM_ONLY windows-only)
-endif()
+# Golden end-to-end cases, each a folder (scripts/GoldenCaseFiles.cmake)
+# run by scripts/RunGoldenCase.cmake: a program's own in tests/<program>,
+# what only this platform does in tests/linux-only/<program> or
+# tests/windows-only/<program>, what only a 32-bit build does in
+# tests/32-bit/<program>.
+include("${PROJECT_SCRIPT_DIR}/GoldenCaseFiles.cmake")
+set(PROJECT_TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 
 # Under an emulator a program start may be slow: 32-bit Wine under an old
 # qemu spends one to two minutes in each process, and pickfill's pause
@@ -17,43 +17,61 @@ set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
     "Seconds one run of a program under test may take before it counts as hung.")
 
 # A Windows in another language prints its own text.
-set(WINDOWS_PAUSE_OUTPUT "${PROJECT_SOURCE_DIR}/tests/windows/pause-wine.out"
+set(WINDOWS_PAUSE_TEXT "${PROJECT_TESTS_DIR}/windows/pause-text.out"
     CACHE FILEPATH "Bytes the console's PAUSE prints with redirected input.")
 
 # add_golden_run(<test-name> PROGRAM <file> CASE_DIR <case> WORK_DIR <dir>
-#   [RUN_DIR <dir>] [WINDOWS_SUCCESS_SUFFIX <file>] [LABELS <label>...]):
-# a Windows build expects CR LF and, after a run ending with 0,
-# WINDOWS_SUCCESS_SUFFIX's bytes.
+#   [RUN_DIR <dir>] [PAUSES] [LABELS <label>...]): a Windows build expects
+# CR LF and, when the program PAUSES, WINDOWS_PAUSE_TEXT after a run ending
+# with 0. A file named like a control file but none is a configure error.
 function(add_golden_run test_name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg ""
-    "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR;WINDOWS_SUCCESS_SUFFIX" "LABELS")
-  set(vars "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
-           "WORK_DIR=${arg_WORK_DIR}" "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
-  if(arg_RUN_DIR)
-    list(APPEND vars "RUN_DIR=${arg_RUN_DIR}")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PAUSES"
+    "PROGRAM;CASE_DIR;WORK_DIR;RUN_DIR" "LABELS")
+  file(GLOB misnamed RELATIVE "${arg_CASE_DIR}" "${arg_CASE_DIR}/*")
+  list(FILTER misnamed INCLUDE REGEX "${GOLDEN_CONTROL_LOOKALIKE}")
+  list(REMOVE_ITEM misnamed ${GOLDEN_CONTROL_FILES})
+  if(misnamed)
+    message(FATAL_ERROR "${arg_CASE_DIR} holds ${misnamed}, named like a control "
+      "file (${GOLDEN_CONTROL_FILES}) but none: rename it.")
   endif()
+  set(vars "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
+           "WORK_DIR=${arg_WORK_DIR}" "RUN_DIR=${arg_RUN_DIR}"
+           "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
   if(WIN32)
     list(APPEND vars LINE_END=CRLF)
-    if(arg_WINDOWS_SUCCESS_SUFFIX)
-      list(APPEND vars "SUCCESS_SUFFIX_FILE=${arg_WINDOWS_SUCCESS_SUFFIX}")
+    if(arg_PAUSES)
+      list(APPEND vars "WINDOWS_PAUSE_TEXT=${WINDOWS_PAUSE_TEXT}")
     endif()
   endif()
   add_script_test("${test_name}" RunGoldenCase ${vars} LABELS ${arg_LABELS})
 endfunction()
 
-# add_golden_cases(<target> <case-root> [WINDOWS_SUCCESS_SUFFIX <file>]):
-# <target>.golden.<case> for each case folder.
+# add_golden_cases(<target> <case-root> [PAUSES]): <target>.golden.<case>
+# for each case folder.
 function(add_golden_cases target case_root)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "WINDOWS_SUCCESS_SUFFIX" "")
   file(GLOB cases LIST_DIRECTORIES true RELATIVE "${case_root}"
        CONFIGURE_DEPENDS "${case_root}/*")
   foreach(case IN LISTS cases)
     if(IS_DIRECTORY "${case_root}/${case}")
       add_golden_run("${target}.golden.${case}"
         PROGRAM "$<TARGET_FILE:${target}>" CASE_DIR "${case_root}/${case}"
-        WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case}"
-        WINDOWS_SUCCESS_SUFFIX "${arg_WINDOWS_SUCCESS_SUFFIX}"
+        WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case}" ${ARGN}
         LABELS golden ${target})
     endif()
+  endforeach()
+endfunction()
+
+# add_program_golden_cases(<program> [PAUSES]): its cases, its platform's
+# and, in a 32-bit build, the 32-bit ones (limits of a 4-byte size_t).
+function(add_program_golden_cases program)
+  set(roots ${program} linux-only/${program})
+  if(WIN32)
+    set(roots ${program} windows-only/${program})
+  endif()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    list(APPEND roots 32-bit/${program})
+  endif()
+  foreach(root IN LISTS roots)
+    add_golden_cases(${program} "${PROJECT_TESTS_DIR}/${root}" ${ARGN})
   endforeach()
 endfunction()

@@ -28,12 +28,12 @@ function(add_package_tests name kind)
     cmake_path(SET examples NORMALIZE "${root}/${EXAMPLE_INSTALL_DIR}")
     add_golden_run(${test}.pickfill.worked-example
       PROGRAM "${bin}pickfill${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${tests}/pickfill/worked-example"
+      CASE_DIR "${PROJECT_TESTS_DIR}/pickfill/worked-example"
       WORK_DIR "${scratch}/${name}.pickfill" RUN_DIR "${examples}"
-      WINDOWS_SUCCESS_SUFFIX "${WINDOWS_PAUSE_OUTPUT}" LABELS package pickfill)
+      PAUSES LABELS package pickfill)
     add_golden_run(${test}.heapmenu.worked-run
       PROGRAM "${bin}heapmenu${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${tests}/heapmenu/worked-run"
+      CASE_DIR "${PROJECT_TESTS_DIR}/heapmenu/worked-run"
       WORK_DIR "${scratch}/${name}.heapmenu" LABELS package heapmenu)
     set_property(TEST ${test}.pickfill.worked-example ${test}.heapmenu.worked-run
       APPEND PROPERTY FIXTURES_REQUIRED ${test})
@@ -130,7 +130,7 @@ endif()
 # library's start file lacks the IBT and SHSTK marking (Debian 12's): the
 # linker marks a program only when all of it is marked.
 if(HARDENING_CHECK_COMMAND AND PROJECT_HARDENING)
-  add_executable(hardening_probe "${tests}/tools/hardening_probe.cpp")
+  add_executable(hardening_probe "${PROJECT_TESTS_DIR}/tools/hardening_probe.cpp")
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=Scrt1.o
     OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND "${CMAKE_READELF}" -n "${start_file}"

@@ -1,6 +1,8 @@
 # What the project's `cmake -P` scripts share. The case functions read
-# CASE_DIR (a golden case) and WORK_DIR (a scratch folder).
+# CASE_DIR (a golden case, GoldenCaseFiles.cmake) and WORK_DIR (a scratch
+# folder).
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/GoldenCaseFiles.cmake")
 
 # require(<variable>...): stops unless each was given as -D<variable>=...
 function(require)
@@ -33,27 +35,25 @@ function(unescape variable)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# program_command(<variable>): PROGRAM, under EMULATOR (words joined by |).
+# program_command(<variable>): PROGRAM, under EMULATOR (a list of words).
 function(program_command variable)
-  string(REPLACE "|" ";" command "${EMULATOR}")
-  set(${variable} ${command} "${PROGRAM}" PARENT_SCOPE)
+  set(${variable} ${EMULATOR} "${PROGRAM}" PARENT_SCOPE)
 endfunction()
 
 # case_inputs(<variable>): empties WORK_DIR; <variable> is where the program
-# runs: WORK_DIR/cwd holding copies of the case's inputs, or RUN_DIR, which
-# must already hold them byte for byte.
+# runs: WORK_DIR/cwd holding copies of the case's inputs, or RUN_DIR (when
+# not empty), which must already hold them byte for byte.
 function(case_inputs variable)
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}/cwd")
   set(${variable} "${WORK_DIR}/cwd" PARENT_SCOPE)
-  if(DEFINED RUN_DIR)
+  if(RUN_DIR)
     set(${variable} "${RUN_DIR}" PARENT_SCOPE)
   endif()
   file(GLOB names LIST_DIRECTORIES true RELATIVE "${CASE_DIR}" "${CASE_DIR}/*")
-  list(FILTER names EXCLUDE REGEX
-       "^(stdin|stdin-from|args|no-pause|stdout-to|expected\\.(out|err|status))$")
+  list(REMOVE_ITEM names ${GOLDEN_CONTROL_FILES})
   foreach(name IN LISTS names)
-    if(NOT DEFINED RUN_DIR)
+    if(NOT RUN_DIR)
       file(COPY "${CASE_DIR}/${name}" DESTINATION "${WORK_DIR}/cwd")
     elseif(IS_DIRECTORY "${CASE_DIR}/${name}")
       if(NOT IS_DIRECTORY "${RUN_DIR}/${name}")
