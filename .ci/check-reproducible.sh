@@ -28,7 +28,6 @@ cd "$(dirname "$0")/.."
 source .ci/common.sh
 
 rebuild_setup check-reproducible "$@"
-presets=("${PACKAGED_BUILDS[@]}")
 commit=$(git rev-parse HEAD)
 
 # build <folder> <umask> <TZ> <LC_ALL>: the commit built in $work/<folder>.
@@ -44,7 +43,7 @@ build() {
     git clone -q --no-hardlinks --no-checkout "$PWD" "$dir"
     cd "$dir"
     git checkout -q --detach "$commit"
-    for preset in "${presets[@]}"; do
+    for preset in "${PACKAGED_BUILDS[@]}"; do
       {
         cmake --preset "$preset" -DBUILD_TESTING=OFF -DPROJECT_BENCHMARKS=OFF
         cmake --build --preset "$preset" -j "$(nproc)"
@@ -59,7 +58,7 @@ build() {
   took "build $dir" "$start"
 }
 
-echo "$name: commit $commit, presets ${presets[*]}"
+echo "$name: commit $commit, presets ${PACKAGED_BUILDS[*]}"
 if [[ -n $(git status --porcelain --untracked-files=no) && ( -n $compare_with || -n $compare_dist ) ]]; then
   echo "this checkout has changes that are not committed: a second clone" \
        "is built instead of comparing with $compare_with $compare_dist"
@@ -73,7 +72,7 @@ if [[ -z $compare_with || -z $compare_dist ]]; then
 fi
 build second-build-elsewhere 077 KIT-14 C.UTF-8
 status=0
-for preset in "${presets[@]}"; do
+for preset in "${PACKAGED_BUILDS[@]}"; do
   compare elsewhere "$work/second-build-elsewhere/build/$preset" \
     first "$compare_with/$preset" || status=1
 done

@@ -169,10 +169,12 @@ i386_handlers() {  # the registered handlers that take i386 ELF files
 }
 
 existing=$(i386_handlers)
-if [[ -z $existing ]] && "$probe_dir/probe" 2>/dev/null; then
+if [[ -n $existing ]]; then
+  log "i386 ELF files already go to binfmt_misc handler(s) ${existing% }: left as they are"
+elif "$probe_dir/probe" 2>/dev/null; then
   log "32-bit x86 code runs natively: no emulator needed"
   exit 0
-elif [[ -z $existing ]]; then
+else
   log "32-bit x86 code does not run here: setting up $interpreter"
   install_emulator
   install_missing binfmt-support
@@ -182,8 +184,6 @@ elif [[ -z $existing ]]; then
     --magic "$magic" --mask "$mask" --fix-binary yes
   log "registered $interpreter for i386 ELF files as handler $handler (flag F)"
 fi
-[[ -z $existing ]] ||
-  log "i386 ELF files already go to binfmt_misc handler(s) ${existing% }: left as they are"
 "$probe_dir/probe" 2>/dev/null ||
   die "a static i386 program still does not run"
 log "a static i386 program runs"

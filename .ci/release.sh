@@ -9,16 +9,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
+name=release  # for common.sh's fail
 
 case ${1:-} in
   --from-builds) from_builds=1 ;;
   "") from_builds="" ;;
   *) echo "usage: .ci/release.sh [--from-builds]" >&2; exit 2 ;;
 esac
-fail() {
-  echo "release: $*" >&2
-  exit 1
-}
 
 # The release is the commit's.
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||

@@ -14,9 +14,8 @@ if(BUILD_TESTING)
     target_compile_options(gtest PRIVATE $<$<CONFIG:Release>:-O1>)  # as the tests'
     # Its own code, not ours: its warnings are no error of this project's.
     set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
-    if(NOT TARGET GTest::gtest_main)
-      add_library(GTest::gtest_main ALIAS gtest_main)
-    endif()
+    # Its CMake names the library GTest::gtest_main itself, as the installed
+    # package does (Debian 12's 1.12 sources, since GoogleTest 1.11).
   else()
     find_package(GTest REQUIRED)
   endif()

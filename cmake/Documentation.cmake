@@ -103,7 +103,6 @@ find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
-list(JOIN text_options "|" render_options)
 set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
 foreach(program IN LISTS man_programs)
   # Once the whole tree is read, so that every link is known.
@@ -130,7 +129,7 @@ foreach(program IN LISTS man_programs)
       add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z ${text_options} "${page}")
       add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
         "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
-        "-DRENDER=${GROFF_COMMAND}|${render_options}"
+        "-DRENDER=${GROFF_COMMAND};${text_options}"
         -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
       add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
       # Each status an item below a heading (EXIT STATUS, KILÉPÉSI ÁLLAPOT),

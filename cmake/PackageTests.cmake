@@ -8,8 +8,9 @@ set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 # (pickfill in the example's folder, as a double click runs it); README,
 # the texts each README (package.<name>.<README's file>) must and must not
 # show: beside every message, the example's list and words of INPUT FILE
-# (in USER_READMES' order, English and Hungarian).
-set(readme_phrases "INPUT FILE|declared count|capacity" "A LISTAFÁJL|megadott elemszám|kapacitás")
+# (README in English, OLVASSEL in Hungarian).
+set(README_phrases "INPUT FILE" "declared count" capacity)
+set(OLVASSEL_phrases "A LISTAFÁJL" "megadott elemszám" kapacitás)
 function(add_package_tests name kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "RUNS;README" "PREFIX" "")
   set(test package.${name})
@@ -40,13 +41,14 @@ function(add_package_tests name kind)
   endif()
   if(arg_README)
     file(READ "${PROJECT_SOURCE_DIR}/examples/3.txt" example)
-    foreach(readme phrases IN ZIP_LISTS USER_READMES readme_phrases)
+    foreach(readme IN LISTS USER_READMES)
       get_filename_component(file "${readme}" NAME)
+      get_filename_component(language_readme "${readme}" NAME_WE)
       cmake_path(SET readme NORMALIZE "${root}/${DOC_INSTALL_DIR}/${file}")
       add_test(NAME ${test}.${file} COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${readme}"
-          "-DSOURCE_LISTS=${pickfill_SOURCE_LIST}|${heapmenu_SOURCE_LIST}"
-          "-DPHRASES=${phrases}|${example}"
-          "-DABSENT=cmake|ctest|cpack|preset|wine|qemu|fuzz|sanitizer|valgrind|.ci/"
+          "-DSOURCE_LISTS=${pickfill_SOURCE_LIST};${heapmenu_SOURCE_LIST}"
+          "-DPHRASES=${${language_readme}_phrases};${example}"
+          "-DABSENT=cmake;ctest;cpack;preset;wine;qemu;fuzz;sanitizer;valgrind;.ci/"
           -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
       set_tests_properties(${test}.${file} PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
     endforeach()
@@ -56,9 +58,9 @@ endfunction()
 if(WIN32)
   add_package_tests(zip ZIP RUNS README
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
-    "-DEXPECTED=pickfill.exe|heapmenu.exe|README.txt|OLVASSEL.txt|LICENSE.txt|3.txt"
-    "-DCRLF_COPY=README.txt=${PROJECT_BINARY_DIR}/README.md|\
-OLVASSEL.txt=${PROJECT_BINARY_DIR}/OLVASSEL.md|LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
+    "-DEXPECTED=pickfill.exe;heapmenu.exe;README.txt;OLVASSEL.txt;LICENSE.txt;3.txt"
+    "-DCRLF_COPY=README.txt=${PROJECT_BINARY_DIR}/README.md;\
+OLVASSEL.txt=${PROJECT_BINARY_DIR}/OLVASSEL.md;LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
   # The ZIP needs no emulator; the smoke check of the shipped programs is
   # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
@@ -77,10 +79,10 @@ endif()
 set(bin "${CMAKE_INSTALL_BINDIR}")
 set(doc "${CMAKE_INSTALL_DOCDIR}")
 set(man "${CMAKE_INSTALL_MANDIR}")
-set(contents "-DEXPECTED=${bin}/pickfill|${bin}/heapmenu|${doc}/README.md|\
-${doc}/OLVASSEL.md|${doc}/copyright|${doc}/changelog.gz|${doc}/examples/3.txt|\
-${man}/man1/pickfill.1.gz|${man}/man1/heapmenu.1.gz|\
-${man}/hu/man1/pickfill.1.gz|${man}/hu/man1/heapmenu.1.gz")
+set(contents "-DEXPECTED=${bin}/pickfill;${bin}/heapmenu;${doc}/README.md;\
+${doc}/OLVASSEL.md;${doc}/copyright;${doc}/changelog.gz;${doc}/examples/3.txt;\
+${man}/man1/pickfill.1.gz;${man}/man1/heapmenu.1.gz;\
+${man}/hu/man1/pickfill.1.gz;${man}/hu/man1/heapmenu.1.gz")
 add_package_tests(install install RUNS README "${contents}")
 set(top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.tar.gz")
@@ -105,16 +107,16 @@ if(NOT arch)
     OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(deb "${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb")
-set(fields "Package=${PROJECT_NAME}|Version=${PROJECT_VERSION}|Architecture=${arch}|\
-Maintainer=${PACKAGE_MAINTAINER}|Section=${CPACK_DEBIAN_PACKAGE_SECTION}|\
+set(fields "Package=${PROJECT_NAME};Version=${PROJECT_VERSION};Architecture=${arch};\
+Maintainer=${PACKAGE_MAINTAINER};Section=${CPACK_DEBIAN_PACKAGE_SECTION};\
 Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
 # Depends names the C and C++ libraries among whatever else a build links
 # (a sanitizer's runtime, say).
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-  string(APPEND fields "|Depends=(.*, )?libc6 [^,]*, (.*, )?libstdc\\+\\+6 .*")
+  string(APPEND fields ";Depends=(.*, )?libc6 [^,]*, (.*, )?libstdc\\+\\+6 .*")
 endif()
 add_package_tests(deb DEB README PREFIX usr "-DPACKAGE_FILE=${deb}"
-  "${contents}|share/lintian/overrides/${PROJECT_NAME}" "-DDEB_FIELDS=${fields}")
+  "${contents};share/lintian/overrides/${PROJECT_NAME}" "-DDEB_FIELDS=${fields}")
 
 # lintian-overrides names each tag that is wrong for this package, and why.
 if(LINTIAN_COMMAND)

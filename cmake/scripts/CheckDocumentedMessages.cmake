@@ -3,12 +3,12 @@
 # files the SOURCE_LISTS name (ProgramSources.cmake) and the headers they
 # #include "...", as the compiler reads them (0xF3 as the UTF-8 letter it
 # stands for), white space compared loosely; PHRASES too, and none of ABSENT
-# (ignoring case). Lists are joined by |.
+# (ignoring case). RENDER, SOURCE_LISTS, PHRASES and ABSENT are CMake
+# lists.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 if(DEFINED RENDER)
-  string(REPLACE "|" ";" render "${RENDER}")
-  execute_process(COMMAND ${render} "${DOCUMENT}" RESULT_VARIABLE status
+  execute_process(COMMAND ${RENDER} "${DOCUMENT}" RESULT_VARIABLE status
                   OUTPUT_VARIABLE text ERROR_VARIABLE messages)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cannot render ${DOCUMENT}:\n${messages}")
@@ -23,8 +23,7 @@ string(ASCII 195 179 o_acute)
 # Held for the sources' semicolons, so that they do not split lists.
 string(ASCII 1 semicolon)
 
-string(REPLACE "|" ";" source_lists "${SOURCE_LISTS}")
-foreach(source_list IN LISTS source_lists)
+foreach(source_list IN LISTS SOURCE_LISTS)
   file(STRINGS "${source_list}" lines)
   foreach(line IN LISTS lines)
     if(line MATCHES "^source-dir\t(.+)")
@@ -77,8 +76,7 @@ endwhile()
 if(NOT sources)
   message(FATAL_ERROR "no sources to look for texts in")
 endif()
-string(REPLACE "|" ";" phrases "${PHRASES}")
-list(APPEND wanted ${phrases})
+list(APPEND wanted ${PHRASES})
 list(TRANSFORM wanted REPLACE "[ \t\r\n]+" " ")
 list(TRANSFORM wanted STRIP)
 # Without a letter (a byte-order mark, say) a literal is no text.
@@ -92,8 +90,7 @@ foreach(piece IN LISTS wanted)
     string(APPEND missing "  \"${piece}\"\n")
   endif()
 endforeach()
-string(REPLACE "|" ";" absent "${ABSENT}")
-foreach(word IN LISTS absent)
+foreach(word IN LISTS ABSENT)
   string(TOLOWER "${word}" word)
   string(FIND "${lower_text}" "${word}" at)
   if(NOT at EQUAL -1)

@@ -6,12 +6,9 @@
 # PACKAGE_FILE and its .sha256 alone; each CRLF_COPY <file>=<original> is
 # <original> with CR LF ends, after a UTF-8 byte-order mark when <original>
 # is Markdown (a README); each DEB_FIELDS <Field>=<regex> matches.
-# Lists are joined by |.
+# EXPECTED, CRLF_COPY and DEB_FIELDS are CMake lists.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
-foreach(list EXPECTED CRLF_COPY DEB_FIELDS)
-  string(REPLACE "|" ";" ${list} "${${list}}")
-endforeach()
 if(PREFIX)
   list(TRANSFORM EXPECTED PREPEND "${PREFIX}/")
 endif()

@@ -1,5 +1,5 @@
-# Checks the archive SourceArchive.cmake makes of COMMIT (HEAD if not
-# given), in WORK_DIR: its members are exactly the commit's files and
+# Checks the archive SourceArchive.cmake makes of the last commit (HEAD),
+# in WORK_DIR: its members are exactly the commit's files and
 # folders under PREFIX/, of mode 0644 or 0755, owned by root, with the
 # commit's time, which cmake/source-date holds too; its gzip header holds no
 # name and no time; made again from a fresh clone in another folder (its
@@ -7,13 +7,10 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(GIT SOURCE_DIR PREFIX WORK_DIR)
-if(NOT DEFINED COMMIT)
-  set(COMMIT HEAD)
-endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
-execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify "${COMMIT}^{commit}"
+execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify "HEAD^{commit}"
                 OUTPUT_VARIABLE COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE)
 run("${GIT}" clone -q --bare --no-hardlinks "${SOURCE_DIR}" "${WORK_DIR}/clone")
 foreach(copy first second)
