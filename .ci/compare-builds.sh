@@ -187,20 +187,22 @@ differences() {  # diff's lines: "Files <native record> and <record> differ"
   done
 }
 # A Windows run that gave nothing at all, or only the Wine loader's known
-# assertion, where the native run gave an output runs once more, alone.
+# assertion, where the native run gave an output or errors runs once more,
+# alone (a case whose output goes to /dev/full differs in its errors only).
 loader_assertion="Inconsistency detected by ld.so"
-again=0
+declare -A ran_again=()
 mapfile -t differing < <(differences)
 for line in "${differing[@]}"; do
-  [[ $line =~ and\ ($WORK/out/([^/]+)/([^/]+)/([^/]+))\.out\ differ$ ]] || continue
+  [[ $line =~ and\ ($WORK/out/([^/]+)/([^/]+)/([^/]+))\.(out|err)\ differ$ ]] || continue
   recorded=${BASH_REMATCH[1]} build=${BASH_REMATCH[2]} program=${BASH_REMATCH[3]}
+  [[ -z ${ran_again[$recorded]:-} ]] || continue  # its out and err both differed
   [[ -n ${windows[$build]:-} && ! -s $recorded.out ]] || continue
   [[ ! -s $recorded.err ]] || grep -q "$loader_assertion" "$recorded.err" || continue
   list=$WORK/runners/$build.$program.again
   awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
   record "$list"
   sed -z -i 's/\r\n/\n/g' "$recorded.out" "$recorded.err"
-  again=$((again + 1))
+  ran_again[$recorded]=1
 done
 mapfile -t differing < <(differences)
 failures+=("${differing[@]//"$WORK/out/"/}")
@@ -216,7 +218,7 @@ for program in "${programs[@]}"; do
   echo "compare-builds: $program: $count inputs run on each of ${COMPARED_BUILDS[*]}"
   ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) || failures+=("$program: too few runs")
 done
-echo "compare-builds: $again Windows runs run again;" \
+echo "compare-builds: ${#ran_again[@]} Windows runs run again;" \
      "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
 for input in "${left_out[@]}"; do echo "  $input"; done
 if ((${#failures[@]})); then
