@@ -19,7 +19,11 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdint>
 
 #include "console_text.h"
 #else
@@ -34,19 +38,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
-#endif
-
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-
-#include <cstdint>
-#else
-#include <unistd.h>
 #endif
 
 namespace {
