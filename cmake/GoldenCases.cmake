@@ -17,6 +17,15 @@ set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
     "Seconds one run of a program under test may take before it counts as hung.")
 
 # A Windows in another language prints its own text.
+# Whether a golden case can run its program with a library preloaded
+# (LD_PRELOAD; tests/tools/failing_*.cpp): only a native dynamic Linux
+# program without a sanitizer's runtime, which must come first.
+set(PRELOAD_REACHES_PROGRAMS OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND
+   NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(PRELOAD_REACHES_PROGRAMS ON)
+endif()
+
 set(WINDOWS_PAUSE_TEXT "${PROJECT_TESTS_DIR}/windows/pause-text.out"
     CACHE FILEPATH "Bytes the console's PAUSE prints with redirected input.")
 
