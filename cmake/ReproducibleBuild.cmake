@@ -6,7 +6,7 @@
 #     in scripts/SourceDate.cmake (SOURCE_DATE_EPOCH, else the commit's
 #     time; in a tree unpacked from the source archive, the time git archive
 #     wrote into cmake/source-date, as .gitattributes asks). Its cases are
-#     the test source-date (scripts/CheckSourceDate.cmake).
+#     the test source-date (tests/ci/source-date/check.cmake).
 #  2. The programs: this file (below). CPack strips them
 #     (CPACK_STRIP_FILES, Packaging.cmake).
 #  3. The documents: Documentation.cmake compresses them with gzip -n (no

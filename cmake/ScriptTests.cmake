@@ -2,7 +2,9 @@
 # source-date (label package) and, labelled ci, the golden cases of
 # .ci/emulate-i386.sh and .ci/common.sh in tests/ci/<mode>/, ShellCheck
 # over every script, the sources ProgramSources.cmake finds, and configure
-# with the checks' tools hidden. Each script says what it checks.
+# with the checks' tools hidden. Each test of the machinery is a script of
+# its own, tests/ci/<test>/check.*, beside its cases; each says what it
+# checks.
 
 if(CMAKE_CROSSCOMPILING)
   return()
@@ -10,7 +12,8 @@ endif()
 
 find_check_tool(GIT_COMMAND git PACKAGE git
   UNCHECKED "the source date is not tried on a checkout")
-add_script_test(source-date CheckSourceDate
+add_script_test(source-date "${PROJECT_SOURCE_DIR}/tests/ci/source-date/check.cmake"
+  "SOURCE_DATE=${PROJECT_SCRIPT_DIR}/SourceDate.cmake"
   "SCRATCH=${PROJECT_BINARY_DIR}/source-date-cases" "GIT=${GIT_COMMAND}"
   LABELS package)
 
@@ -41,14 +44,14 @@ find_check_tool(UNSHARE_COMMAND unshare PACKAGE util-linux
 find_check_tool(BASH_COMMAND bash PACKAGE bash
   UNCHECKED "configure is not tried without the checks' tools")
 if(UNSHARE_COMMAND AND BASH_COMMAND)
-  add_script_test(ci.require-checks CheckRequiredTools
+  add_script_test(ci.require-checks "${PROJECT_SOURCE_DIR}/tests/ci/require-checks/check.cmake"
     "HIDE=${PROJECT_SOURCE_DIR}/tests/tools/hide-programs.sh"
     "TOOLS=${CHECK_TOOLS_FILE}" "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "WORK_DIR=${PROJECT_BINARY_DIR}/require-checks" "CXX=${CMAKE_CXX_COMPILER}"
     "GENERATOR=${CMAKE_GENERATOR}" LABELS ci)
 endif()
 
-add_script_test(ci.program-sources CheckProgramSources
+add_script_test(ci.program-sources "${PROJECT_SOURCE_DIR}/tests/ci/program-sources/check.cmake"
   "CASE_DIR=${PROJECT_SOURCE_DIR}/tests/ci/program-sources"
   "WORK_DIR=${PROJECT_BINARY_DIR}/program-sources"
   "MODULE=${PROJECT_SOURCE_DIR}/cmake/ProgramSources.cmake"

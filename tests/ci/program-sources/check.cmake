@@ -1,10 +1,10 @@
-# Configures CASE_DIR's project (with CXX and GENERATOR), which lists a
-# program's sources with MODULE (ProgramSources.cmake), then runs the
-# documented-message check with that list on its document.txt, which shows
-# none of the texts: the check must fail naming exactly the texts of
-# expected.missing, one a line.
+# The test ci.program-sources: configures CASE_DIR's project (this folder,
+# with CXX and GENERATOR), which lists a program's sources with MODULE
+# (cmake/ProgramSources.cmake), then runs the documented-message check with
+# that list on its document.txt, which shows none of the texts: the check
+# must fail naming exactly the texts of expected.missing, one a line.
 
-include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/scripts/Common.cmake")
 require(CASE_DIR WORK_DIR MODULE CXX GENERATOR)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -14,7 +14,7 @@ run("${CMAKE_COMMAND}" -S "${CASE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
 execute_process(
   COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${CASE_DIR}/document.txt"
           "-DSOURCE_LISTS=${WORK_DIR}/program.sources"
-          -P "${CMAKE_CURRENT_LIST_DIR}/CheckDocumentedMessages.cmake"
+          -P "${CMAKE_CURRENT_LIST_DIR}/../../../cmake/scripts/CheckDocumentedMessages.cmake"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REGEX MATCHALL "\n  \"[^\n]*\"" missing "\n${err}")
 list(TRANSFORM missing REPLACE "^\n  \"(.*)\"$" "\\1")

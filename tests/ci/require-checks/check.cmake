@@ -1,4 +1,4 @@
-# Configures SOURCE_DIR with CXX and GENERATOR, every tool this build's
+# The test ci.require-checks: configures SOURCE_DIR with CXX and GENERATOR, every tool this build's
 # checks looked up (TOOLS, from CheckTools.cmake) hidden by HIDE, three ways:
 #   off          a new folder, PROJECT_REQUIRE_CHECKS off: configure passes,
 #                notes each missing tool, and `ctest -N` lists each as the
@@ -11,7 +11,7 @@
 # The environment variable is unset for the other two, so that CI's does
 # not decide them.
 
-include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/scripts/Common.cmake")
 require(HIDE TOOLS SOURCE_DIR WORK_DIR CXX GENERATOR)
 
 file(STRINGS "${TOOLS}" lines)

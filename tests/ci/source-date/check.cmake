@@ -1,6 +1,7 @@
-# Checks source_date_epoch() (SourceDate.cmake) in each situation it tells
-# apart, each in a folder under SCRATCH and a process of its own. Without
-# GIT the cases with a checkout are left out.
+# The test source-date: checks source_date_epoch() (SOURCE_DATE, the path
+# of cmake/scripts/SourceDate.cmake) in each situation it tells apart, each
+# in a folder under SCRATCH and a process of its own. Without GIT the cases
+# with a checkout are left out.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -9,7 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 function(expect_date case dir expected)
   set(ENV{SOURCE_DATE_EPOCH} ${ARGN})
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${dir}"
-                          -P "${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake"
+                          -P "${SOURCE_DATE}"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(REGEX REPLACE "[ \n]+" " " err "${err}")
