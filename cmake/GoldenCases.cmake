@@ -16,7 +16,6 @@ endif()
 set(GOLDEN_CASE_TIMEOUT "${golden_timeout}" CACHE STRING
     "Seconds one run of a program under test may take before it counts as hung.")
 
-# A Windows in another language prints its own text.
 # Whether a golden case can run its program with a library preloaded
 # (LD_PRELOAD; tests/tools/failing_*.cpp): only a native dynamic Linux
 # program without a sanitizer's runtime, which must come first.
@@ -26,6 +25,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND
   set(PRELOAD_REACHES_PROGRAMS ON)
 endif()
 
+# A Windows in another language prints its own text.
 set(WINDOWS_PAUSE_TEXT "${PROJECT_TESTS_DIR}/windows/pause-text.out"
     CACHE FILEPATH "Bytes the console's PAUSE prints with redirected input.")
 
