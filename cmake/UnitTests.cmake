@@ -6,10 +6,9 @@ function(add_unit_tests target program)
   if(NOT arg_LABEL)
     set(arg_LABEL unit)
   endif()
-  # The tests' own code at -O1 (-O3 doubled its compile time), a binary's
-  # files as one (40 % less); the code under test keeps the build's.
+  # The tests' own code at -O1 (-O3 doubled its compile time); the code
+  # under test keeps the build's.
   target_compile_options("${target}" PRIVATE $<$<CONFIG:Release>:-O1>)
-  set_property(TARGET "${target}" PROPERTY UNITY_BUILD ON)
   if(CMAKE_CROSSCOMPILING)
     add_emulated_test("${target}" "${target}")
     set_property(TEST "${target}" APPEND PROPERTY LABELS ${arg_LABEL} ${program})
