@@ -13,9 +13,10 @@
 #   to print nothing (see comspec below).
 # - tests/32-bit and the platforms' own cases differ by design: not here.
 # - An input that asks for more memory than 32 bits hold is left out.
-# - A Windows build's run that gave nothing at all (or the Wine loader's
-#   known assertion) where the native run gave something runs once more,
-#   alone: Wine has been seen to end a run so under load.
+# - A Windows build's run that gave nothing at all runs once more (the
+#   golden runner does that, in tests too); one that gave only the Wine
+#   loader's known assertion where the native run gave something runs once
+#   more here, alone.
 #
 # It fails when a run ends by a signal or a timeout, when a runner fails on
 # its own, when a native run ends with a status the programs never give,
@@ -186,8 +187,8 @@ differences() {  # diff's lines: "Files <native record> and <record> differ"
     diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
   done
 }
-# A Windows run that gave nothing at all, or only the Wine loader's known
-# assertion, where the native run gave an output or errors runs once more,
+# A Windows run that gave no output and only the Wine loader's known
+# assertion, where the native run gave an output or errors, runs once more,
 # alone (a case whose output goes to /dev/full differs in its errors only).
 loader_assertion="Inconsistency detected by ld.so"
 declare -A ran_again=()
@@ -197,7 +198,7 @@ for line in "${differing[@]}"; do
   recorded=${BASH_REMATCH[1]} build=${BASH_REMATCH[2]} program=${BASH_REMATCH[3]}
   [[ -z ${ran_again[$recorded]:-} ]] || continue  # its out and err both differed
   [[ -n ${windows[$build]:-} && ! -s $recorded.out ]] || continue
-  [[ ! -s $recorded.err ]] || grep -q "$loader_assertion" "$recorded.err" || continue
+  grep -q "$loader_assertion" "$recorded.err" || continue
   list=$WORK/runners/$build.$program.again
   awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
   record "$list"
