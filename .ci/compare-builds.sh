@@ -13,10 +13,9 @@
 #   to print nothing (see comspec below).
 # - tests/32-bit and the platforms' own cases differ by design: not here.
 # - An input that asks for more memory than 32 bits hold is left out.
-# - A Windows build's run that gave nothing at all runs once more (the
-#   golden runner does that, in tests too); one that gave only the Wine
-#   loader's known assertion where the native run gave something runs once
-#   more here, alone.
+# - A Windows build's run that gave nothing at all, or only the Wine
+#   loader's known assertion, runs once more: the golden runner does that,
+#   in the tests too.
 #
 # It fails when a run ends by a signal or a timeout, when a runner fails on
 # its own, when a native run ends with a status the programs never give,
@@ -181,31 +180,10 @@ done
 took "the runs" "$start"
 
 failures=()
-differences() {  # diff's lines: "Files <native record> and <record> differ"
-  local build
-  for build in "${COMPARED_BUILDS[@]:1}"; do
-    diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
-  done
-}
-# A Windows run that gave no output and only the Wine loader's known
-# assertion, where the native run gave an output or errors, runs once more,
-# alone (a case whose output goes to /dev/full differs in its errors only).
-loader_assertion="Inconsistency detected by ld.so"
-declare -A ran_again=()
-mapfile -t differing < <(differences)
-for line in "${differing[@]}"; do
-  [[ $line =~ and\ ($WORK/out/([^/]+)/([^/]+)/([^/]+))\.(out|err)\ differ$ ]] || continue
-  recorded=${BASH_REMATCH[1]} build=${BASH_REMATCH[2]} program=${BASH_REMATCH[3]}
-  [[ -z ${ran_again[$recorded]:-} ]] || continue  # its out and err both differed
-  [[ -n ${windows[$build]:-} && ! -s $recorded.out ]] || continue
-  grep -q "$loader_assertion" "$recorded.err" || continue
-  list=$WORK/runners/$build.$program.again
-  awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
-  record "$list"
-  sed -z -i 's/\r\n/\n/g' "$recorded.out" "$recorded.err"
-  ran_again[$recorded]=1
-done
-mapfile -t differing < <(differences)
+# diff's lines: "Files <native record> and <record> differ".
+mapfile -t differing < <(for build in "${COMPARED_BUILDS[@]:1}"; do
+  diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
+done)
 failures+=("${differing[@]//"$WORK/out/"/}")
 for line in "${differing[@]:0:3}"; do
   [[ $line =~ ^Files\ (.*)\ and\ (.*)\ differ$ ]] || continue
@@ -219,8 +197,7 @@ for program in "${programs[@]}"; do
   echo "compare-builds: $program: $count inputs run on each of ${COMPARED_BUILDS[*]}"
   ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) || failures+=("$program: too few runs")
 done
-echo "compare-builds: ${#ran_again[@]} Windows runs run again;" \
-     "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
+echo "compare-builds: ${#left_out[@]} left out, asking for more memory than 32 bits hold:"
 for input in "${left_out[@]}"; do echo "  $input"; done
 if ((${#failures[@]})); then
   keep=1
