@@ -61,8 +61,8 @@ add_script_test(ci.program-sources "${PROJECT_SOURCE_DIR}/tests/ci/program-sourc
 add_test(NAME ci.wine-retry COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/wine-retry/check.sh"
          "${RETRY_WINE_LOADER_FAULT}" "${PROJECT_BINARY_DIR}/wine-retry")
 set_tests_properties(ci.wine-retry PROPERTIES LABELS ci)
-# ... and a golden run of a Windows program that wrote nothing at all runs
-# once more, in the golden runner.
+# ... and a golden run of a Windows program that wrote nothing of its own
+# (nothing at all, or that assertion alone) runs once more, in the runner.
 add_test(NAME ci.golden-rerun COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/golden-rerun/check.sh"
          "${PROJECT_SCRIPT_DIR}/RunGoldenCase.cmake" "${PROJECT_BINARY_DIR}/golden-rerun")
 set_tests_properties(ci.golden-rerun PROPERTIES LABELS ci)
