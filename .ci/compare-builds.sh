@@ -13,9 +13,9 @@
 #   to print nothing (see comspec below).
 # - tests/32-bit and the platforms' own cases differ by design: not here.
 # - An input that asks for more memory than 32 bits hold is left out.
-# - A Windows build's run that gave nothing at all, or only the Wine
-#   loader's known assertion, runs once more: the golden runner does that,
-#   in the tests too.
+# - A Windows build's run that differs and whose errors hold one of Wine's
+#   known faults (tests/tools/wine-faults.txt, as the tests' retry reads
+#   it) runs once more, alone.
 #
 # It fails when a run ends by a signal or a timeout, when a runner fails on
 # its own, when a native run ends with a status the programs never give,
@@ -25,7 +25,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
 # UTF-8, so that Wine hands a file name outside ASCII to the programs as it is.
-export LC_ALL=C.UTF-8 WINEDEBUG=-all
+export LC_ALL=C.UTF-8
 programs=(pickfill heapmenu)
 native=${COMPARED_BUILDS[0]}
 # Every status pickfill and heapmenu end with (their manual pages' EXIT STATUS).
@@ -180,10 +180,30 @@ done
 took "the runs" "$start"
 
 failures=()
-# diff's lines: "Files <native record> and <record> differ".
-mapfile -t differing < <(for build in "${COMPARED_BUILDS[@]:1}"; do
-  diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
-done)
+differences() {  # diff's lines: "Files <native record> and <record> differ"
+  local build
+  for build in "${COMPARED_BUILDS[@]:1}"; do
+    diff -rq "$WORK/out/$native" "$WORK/out/$build" || true
+  done
+}
+# A Windows run that differs and whose errors hold one of Wine's known
+# faults, which end a process whatever it did, runs once more, alone.
+declare -A ran_again=()
+mapfile -t differing < <(differences)
+for line in "${differing[@]}"; do
+  [[ $line =~ and\ ($WORK/out/([^/]+)/([^/]+)/([^/]+))\.(out|err)\ differ$ ]] || continue
+  recorded=${BASH_REMATCH[1]} build=${BASH_REMATCH[2]} program=${BASH_REMATCH[3]}
+  [[ -z ${ran_again[$recorded]:-} ]] || continue  # its out and err both differed
+  [[ -n ${windows[$build]:-} ]] || continue
+  fault=$(grep -o -m 1 -F -f tests/tools/wine-faults.txt "$recorded.err") || continue
+  echo "compare-builds: ${recorded#"$WORK/out/"}: Wine's known fault ($fault): run again"
+  list=$WORK/runners/$build.$program.again
+  awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
+  record "$list"
+  sed -z -i 's/\r\n/\n/g' "$recorded.out" "$recorded.err"
+  ran_again[$recorded]=1
+done
+mapfile -t differing < <(differences)
 failures+=("${differing[@]//"$WORK/out/"/}")
 for line in "${differing[@]:0:3}"; do
   [[ $line =~ ^Files\ (.*)\ and\ (.*)\ differ$ ]] || continue
@@ -197,7 +217,8 @@ for program in "${programs[@]}"; do
   echo "compare-builds: $program: $count inputs run on each of ${COMPARED_BUILDS[*]}"
   ((count > 0 && count == $(wc -l <"$WORK/$program.cases"))) || failures+=("$program: too few runs")
 done
-echo "compare-builds: ${#left_out[@]} left out, asking for more memory than 32 bits hold:"
+echo "compare-builds: ${#ran_again[@]} Windows runs run again;" \
+     "${#left_out[@]} left out, asking for more memory than 32 bits hold:"
 for input in "${left_out[@]}"; do echo "  $input"; done
 if ((${#failures[@]})); then
   keep=1

@@ -57,15 +57,10 @@ add_script_test(ci.program-sources "${PROJECT_SOURCE_DIR}/tests/ci/program-sourc
   "MODULE=${PROJECT_SOURCE_DIR}/cmake/ProgramSources.cmake"
   "CXX=${CMAKE_CXX_COMPILER}" "GENERATOR=${CMAKE_GENERATOR}" LABELS ci)
 
-# Under Wine only a failure by the loader's known assertion runs again.
+# Under Wine only a failure by one of Wine's known faults runs again.
 add_test(NAME ci.wine-retry COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/wine-retry/check.sh"
          "${RETRY_WINE_LOADER_FAULT}" "${PROJECT_BINARY_DIR}/wine-retry")
 set_tests_properties(ci.wine-retry PROPERTIES LABELS ci)
-# ... and a golden run of a Windows program that wrote nothing of its own
-# (nothing at all, or that assertion alone) runs once more, in the runner.
-add_test(NAME ci.golden-rerun COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/golden-rerun/check.sh"
-         "${PROJECT_SCRIPT_DIR}/RunGoldenCase.cmake" "${PROJECT_BINARY_DIR}/golden-rerun")
-set_tests_properties(ci.golden-rerun PROPERTIES LABELS ci)
 
 # CMakePresets.json stays exactly as Python's json.tool lays it out, so that
 # an edit never has to choose a layout; diff shows where it strays.

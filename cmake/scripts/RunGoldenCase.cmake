@@ -16,8 +16,6 @@
 #       CHECK_UNDER (when given), a run unlike its expected files.
 # GOLDEN_WRAPPER in the environment (valgrind preset): a list of words to
 # run the program through; <log> in it is a file that must stay empty.
-# A Windows program's run that wrote nothing of its own runs once more (see
-# run_case): Wine's, not the program's, as far as has been seen.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM WORK_DIR TIMEOUT)
@@ -66,27 +64,11 @@ macro(run_case)
     endwhile()
     string(REPLACE "\n" "]${level}] [${level}[" args "[${level}[${args}]${level}]")
   endif()
-  set(run "
+  cmake_language(EVAL CODE "
     execute_process(COMMAND \${command} ${args} WORKING_DIRECTORY \"\${cwd}\"
       INPUT_FILE \"\${stdin_file}\" OUTPUT_FILE \"\${stdout_file}\"
       ERROR_FILE \"\${WORK_DIR}/actual.err\" RESULT_VARIABLE status
       TIMEOUT \${TIMEOUT})")
-  cmake_language(EVAL CODE "${run}")
-  # Under Wine a run now and then ends having written nothing of the
-  # program's, whatever the program: its loader's known assertion alone
-  # ("Inconsistency detected by ld.so", at a process's end), or nothing at
-  # all (twice in about ten CI runs, some 10,000 runs of a Windows build,
-  # each time the 64-bit heapmenu with another part running beside it;
-  # never when tried alone). No case and no run of the programs writes
-  # nothing on standard output and nothing but that on standard error, so
-  # such a run runs once more, and says so; the second run stands.
-  file(SIZE "${WORK_DIR}/actual.out" out_size)
-  file(SIZE "${WORK_DIR}/actual.err" err_size)
-  file(STRINGS "${WORK_DIR}/actual.err" loader_fault REGEX "Inconsistency detected by ld[.]so")
-  if(PROGRAM MATCHES "[.]exe$" AND out_size EQUAL 0 AND (err_size EQUAL 0 OR loader_fault))
-    message(NOTICE "${PROGRAM} on ${CASE_DIR}: Wine gave nothing of the program's (status ${status}): run again")
-    cmake_language(EVAL CODE "${run}")
-  endif()
 endmacro()
 
 # A file's bytes: printable ASCII as is, others as \xHH, \n before a break.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks tests/tools/retry-wine-loader-fault.sh on the fake test flaky.sh
-# beside this file: only a failure by Wine's loader assertion runs again,
-# once; any other failure, and a second loader failure, fail.
+# beside this file: only a failure by one of Wine's known faults (its
+# loader's assertion, its start's failure) runs again, once; any other
+# failure, and a second loader failure, fail.
 #
 #   tests/ci/wine-retry/check.sh <retry-wine-loader-fault.sh> <scratch folder>
 set -euo pipefail
@@ -24,6 +25,7 @@ while read -r mode expected expected_runs; do
 done <<'CASES'
 pass          pass 1
 loader-once   pass 2
+start-fault-once pass 2
 other-once    fail 1
 loader-always fail 2
 CASES
