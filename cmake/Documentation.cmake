@@ -1,7 +1,12 @@
 # What users read, for Packaging.cmake, and the tests (label docs) that each
-# manual page is current, lint-free, shows every text its program prints
-# and each exit status as an item, and quotes what its page in the other
-# language quotes.
+# manual page and plain-text README is current, each page lint-free, shows
+# every text its program prints and each exit status as an item, and quotes
+# what its page in the other language quotes.
+#
+# pandoc writes the roff of the pages and the plain text of the READMEs
+# (README.txt, OLVASSEL.txt: what a Notepad reader gets in the ZIPs) from
+# their Markdown; both are checked in, so that a build needs no pandoc.
+# `cmake --build build/default --target refresh-docs` writes them anew.
 
 set(man_programs pickfill heapmenu)
 # Each language's README and pages: English in doc/, Hungarian in doc/hu/
@@ -12,6 +17,17 @@ set(readmes README OLVASSEL)
 # Notepad before Windows 10 1903 reads a text without one in the ANSI code
 # page, and the READMEs are UTF-8 (Hungarian letters, file names).
 string(ASCII 239 187 191 byte_order_mark)
+set(man_options --standalone --from markdown --to man
+    "--lua-filter=${PROJECT_SOURCE_DIR}/doc/man-page.lua")
+set(plain_options --from markdown --to plain --columns=80
+    "--lua-filter=${PROJECT_SOURCE_DIR}/doc/plain-text.lua")
+# add_generated_doc(<file> <source> <pandoc's options>...): a document that
+# pandoc writes from <source>, for refresh-docs and its test.
+macro(add_generated_doc file source)
+  list(APPEND generated_docs "${file}")
+  list(APPEND generated_sources "${source}")
+  set("pandoc_options_${file}" ${ARGN})
+endmacro()
 set(inputs "${PROJECT_SOURCE_DIR}/LICENSE")
 
 foreach(language doc_dir name IN ZIP_LISTS languages doc_dirs readmes)
@@ -31,21 +47,28 @@ foreach(language doc_dir name IN ZIP_LISTS languages doc_dirs readmes)
     string(REPLACE "${link}" "${page}" readme "${readme}")
   endwhile()
   file(WRITE "${PROJECT_BINARY_DIR}/${name}.md" "${readme}")
-  list(APPEND USER_READMES "${PROJECT_BINARY_DIR}/${name}.md")
+  add_generated_doc("${doc_dir}/${name}.txt" "${PROJECT_BINARY_DIR}/${name}.md"
+    ${plain_options} "--metadata=lang=${language}")
   if(WIN32)
-    string(REPLACE "\n" "\r\n" readme "${readme}")
-    file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${byte_order_mark}${readme}")
+    # The plain text, as Notepad reads it.
+    file(READ "${doc_dir}/${name}.txt" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${byte_order_mark}${text}")
+    list(APPEND USER_READMES "${PROJECT_BINARY_DIR}/${name}.txt")
+    list(APPEND inputs "${doc_dir}/${name}.txt")
+  else()
+    list(APPEND USER_READMES "${PROJECT_BINARY_DIR}/${name}.md")
   endif()
   file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/man/${language}")
   foreach(program IN LISTS man_programs)
     list(APPEND man_pages "${doc_dir}/${program}.1")
+    add_generated_doc("${doc_dir}/${program}.1" "${doc_dir}/${program}.1.md" ${man_options})
     list(APPEND ${language}_MAN_PAGES_GZ "${PROJECT_BINARY_DIR}/man/${language}/${program}.1.gz")
   endforeach()
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
 
 if(WIN32)
-  list(TRANSFORM USER_READMES REPLACE "[.]md$" ".txt")
   set(LICENSE_TEXT "${PROJECT_BINARY_DIR}/LICENSE.txt")
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${LICENSE_TEXT}" @ONLY NEWLINE_STYLE CRLF)
 else()
@@ -82,15 +105,14 @@ License: Expat
 endif()
 add_custom_target(documentation ALL DEPENDS ${doc_outputs})
 
-# The roff is checked in, so that a build needs no pandoc.
-set(pandoc_options --standalone --from markdown --to man)
 find_program(PANDOC_COMMAND pandoc)
 if(PANDOC_COMMAND)
-  foreach(page IN LISTS man_pages)
-    list(APPEND write_pages COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-         --output "${page}" "${page}.md")
+  foreach(file source IN ZIP_LISTS generated_docs generated_sources)
+    list(APPEND refresh_docs COMMAND "${PANDOC_COMMAND}" ${pandoc_options_${file}}
+         --output "${file}" "${source}")
   endforeach()
-  add_custom_target(man-pages ${write_pages} COMMENT "Writing the manual pages' roff in doc/")
+  add_custom_target(refresh-docs ${refresh_docs}
+    COMMENT "Writing the manual pages' roff and the READMEs' plain text in doc/")
 endif()
 
 if(NOT BUILD_TESTING)
@@ -99,7 +121,18 @@ endif()
 
 include(ProgramSources)
 find_check_tool(PANDOC_COMMAND pandoc PACKAGE pandoc
-  UNCHECKED "the manual pages are not compared with their sources")
+  UNCHECKED "the manual pages and plain-text READMEs are not compared with their sources")
+if(PANDOC_COMMAND)
+  # docs.<its path under doc/, / as .>.current: docs.hu.pickfill.1.current.
+  foreach(file source IN ZIP_LISTS generated_docs generated_sources)
+    file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}/doc" "${file}")
+    string(REPLACE "/" "." name "${name}")
+    add_test(NAME docs.${name}.current COMMAND "${CMAKE_COMMAND}" "-DFILE=${file}"
+      "-DSOURCE=${source}" "-DPANDOC=${PANDOC_COMMAND};${pandoc_options_${file}}" "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests/${name}"
+      -P "${PROJECT_SCRIPT_DIR}/CheckGeneratedDoc.cmake")
+    set_tests_properties(docs.${name}.current PROPERTIES LABELS docs)
+  endforeach()
+endif()
 find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
   UNCHECKED "the manual pages are not checked")
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
@@ -113,17 +146,6 @@ foreach(program IN LISTS man_programs)
   foreach(language doc_dir IN ZIP_LISTS languages doc_dirs)
     set(page "${doc_dir}/${program}.1")
     string(REGEX REPLACE "^docs.en[.]" "docs." test "docs.${language}.${program}.1")
-    if(PANDOC_COMMAND)
-      # When the pages differ, build "man-pages" and commit the result.
-      add_test(NAME ${test}.fresh COMMAND "${PANDOC_COMMAND}" ${pandoc_options}
-        --output "${work_dir}/${program}.${language}.1" "${page}.md")
-      add_test(NAME ${test}.current COMMAND "${CMAKE_COMMAND}" -E compare_files
-        "${page}" "${work_dir}/${program}.${language}.1")
-      set_tests_properties(${test}.fresh PROPERTIES FAIL_REGULAR_EXPRESSION "."
-        FIXTURES_SETUP ${test}.fresh LABELS "docs;${program}")
-      set_tests_properties(${test}.current PROPERTIES
-        FIXTURES_REQUIRED ${test}.fresh LABELS "docs;${program}")
-    endif()
     if(GROFF_COMMAND)
       # As man and lintian render it at a terminal: -Tps has no letter ő.
       add_test(NAME ${test}.lint COMMAND "${GROFF_COMMAND}" -ww -z ${text_options} "${page}")

@@ -27,9 +27,14 @@ function(add_package_tests name kind)
   if(arg_RUNS)
     cmake_path(SET bin NORMALIZE "${root}/${PROGRAM_INSTALL_DIR}/")
     cmake_path(SET examples NORMALIZE "${root}/${EXAMPLE_INSTALL_DIR}")
+    # The example as installed: with CR LF line ends on Windows.
+    set(example_case worked-example)
+    if(WIN32)
+      set(example_case crlf-worked-example)
+    endif()
     add_golden_run(${test}.pickfill.worked-example
       PROGRAM "${bin}pickfill${CMAKE_EXECUTABLE_SUFFIX}"
-      CASE_DIR "${PROJECT_TESTS_DIR}/pickfill/worked-example"
+      CASE_DIR "${PROJECT_TESTS_DIR}/pickfill/${example_case}"
       WORK_DIR "${scratch}/${name}.pickfill" RUN_DIR "${examples}"
       PAUSES LABELS package pickfill)
     add_golden_run(${test}.heapmenu.worked-run
@@ -59,8 +64,9 @@ if(WIN32)
   add_package_tests(zip ZIP RUNS README
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
     "-DEXPECTED=pickfill.exe;heapmenu.exe;README.txt;OLVASSEL.txt;LICENSE.txt;3.txt"
-    "-DCRLF_COPY=README.txt=${PROJECT_BINARY_DIR}/README.md;\
-OLVASSEL.txt=${PROJECT_BINARY_DIR}/OLVASSEL.md;LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE")
+    "-DCRLF_COPY=README.txt=${PROJECT_SOURCE_DIR}/doc/README.txt;\
+OLVASSEL.txt=${PROJECT_SOURCE_DIR}/doc/hu/OLVASSEL.txt;LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE;\
+3.txt=${PROJECT_SOURCE_DIR}/examples/3.txt")
   # The ZIP needs no emulator; the smoke check of the shipped programs is
   # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)

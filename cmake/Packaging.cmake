@@ -13,7 +13,13 @@ if(WIN32)
   endforeach()
 endif()
 install(TARGETS pickfill heapmenu RUNTIME DESTINATION "${PROGRAM_INSTALL_DIR}")
-install(FILES examples/3.txt DESTINATION "${EXAMPLE_INSTALL_DIR}")
+# Notepad before Windows 10 1809 shows a file with LF line ends as one line.
+set(example "${PROJECT_SOURCE_DIR}/examples/3.txt")
+if(WIN32)
+  configure_file("${example}" "${PROJECT_BINARY_DIR}/3.txt" @ONLY NEWLINE_STYLE CRLF)
+  set(example "${PROJECT_BINARY_DIR}/3.txt")
+endif()
+install(FILES "${example}" DESTINATION "${EXAMPLE_INSTALL_DIR}")
 install(FILES ${USER_READMES} ${LICENSE_TEXT} ${DEBIAN_COPYRIGHT} ${CHANGELOG_GZ}
         DESTINATION "${DOC_INSTALL_DIR}")
 

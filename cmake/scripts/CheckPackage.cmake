@@ -5,7 +5,7 @@
 # -rw-r--r--, members in name order, owned by root/root; CPack made
 # PACKAGE_FILE and its .sha256 alone; each CRLF_COPY <file>=<original> is
 # <original> with CR LF ends, after a UTF-8 byte-order mark when <original>
-# is Markdown (a README); each DEB_FIELDS <Field>=<regex> matches.
+# is a README (README.txt, OLVASSEL.txt); each DEB_FIELDS <Field>=<regex> matches.
 # EXPECTED, CRLF_COPY and DEB_FIELDS are CMake lists.
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
@@ -89,7 +89,7 @@ foreach(entry IN LISTS CRLF_COPY)
   # The READMEs open with a byte-order mark, so that Notepad reads UTF-8. It
   # goes in before the line ends change: file(READ) would drop each CR.
   set(source "${original}")
-  if(original MATCHES "[.]md$")
+  if(file MATCHES "^(README|OLVASSEL)[.]txt$")
     file(READ "${original}" text)
     string(ASCII 239 187 191 mark)
     set(source "${WORK_DIR}/marked")
