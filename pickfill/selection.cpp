@@ -103,11 +103,12 @@ Picks Walk(EntryList& entries, std::int32_t capacity) {
     Entry& entry = entries[k];
     ++k;
     if (NameEquals(entry.name, kProcessed)) continue;
-    if (entry.weight + picks.total <= capacity) {
-      picks.entries.push_back(entry);
-      picks.total += entry.weight;
-    }
     if (NameEquals(entry.name, kFirstPreferred)) --preferred_left;
+    // A picked entry's name moves to the picks: it is not copied.
+    if (entry.weight + picks.total <= capacity) {
+      picks.entries.push_back(std::move(entry));
+      picks.total += picks.entries.back().weight;
+    }
     entry.weight = capacity;
     entry.name = kProcessed;
     if (first_phase && preferred_left == 0 && !Checking(entries)) {
@@ -134,24 +135,27 @@ char* FormatNumber(std::int64_t number, char* end) {
   return end;
 }
 
-// Writes the report's lines, each as `out << ... << std::endl` would and
-// with one flush at its end, but each handed to the stream's buffer in one
-// piece instead of field by field. A failed write or flush makes `out` bad;
-// nothing more is written then.
+// Writes the report's lines, each as `out << ... << std::endl` would, with
+// one flush at its end: an entry's name as the list holds it, then its
+// weight and the line end put together beside it. Nothing is copied and
+// nothing allocated (the stream's buffer hands a long name over in
+// pieces), so no failure of memory can cut the report short. A failed
+// write or flush makes `out` bad; nothing more is written then.
 class ReportWriter {
  public:
   explicit ReportWriter(std::ostream& out) : out_(out) {}
 
-  // One line for each entry: the name, a blank and the weight. A line equal
-  // to the one before it, as every processed entry's is, is not put
-  // together again. False as soon as a line cannot be written.
+  // One line for each entry: the name, a blank and the weight. False as
+  // soon as a line cannot be written.
   bool Entries(const EntryList& entries) {
     for (const ::Entry& entry : entries) {
-      if (!same_as_last_ || last_weight_ != entry.weight ||
-          !NameEquals(last_name_, entry.name)) {
-        Format(entry);
-      }
-      if (!Put(line_.data() + line_start_, line_.size() - line_start_)) {
+      char rest[kNumberRoom + 2];
+      char* const end = rest + sizeof rest;
+      end[-1] = '\n';
+      char* const start = FormatNumber(entry.weight, end - 1) - 1;
+      *start = ' ';
+      if (!Put(entry.name.data(), entry.name.size()) || !Put(start, end) ||
+          !Flush()) {
         return false;
       }
     }
@@ -159,47 +163,35 @@ class ReportWriter {
   }
 
   // An empty line; false when it cannot be written.
-  bool LineEnd() {
-    same_as_last_ = false;
-    return Put("\n", 1);
-  }
+  bool LineEnd() { return Put("\n", 1) && Flush(); }
 
   // The total, with no line end, flushed all the same; false when it
   // cannot be written.
   bool Total(std::int64_t total) {
-    same_as_last_ = false;
     char digits[kNumberRoom];
-    const char* const start = FormatNumber(total, digits + kNumberRoom);
-    return Put(start, static_cast<std::size_t>(digits + kNumberRoom - start));
+    char* const end = digits + kNumberRoom;
+    return Put(FormatNumber(total, end), end) && Flush();
   }
 
  private:
   static constexpr std::size_t kNumberRoom = 20;
 
-  // Puts an entry's line together in line_, from line_start_ on.
-  void Format(const ::Entry& entry) {
-    const std::size_t name_size = entry.name.size();
-    line_.resize(name_size + 1 + kNumberRoom + 1);
-    char* const end = &line_[0] + line_.size();
-    end[-1] = '\n';
-    char* const number = FormatNumber(entry.weight, end - 1);
-    number[-1] = ' ';
-    std::char_traits<char>::copy(number - 1 - name_size, entry.name.data(),
-                                 name_size);
-    line_start_ = static_cast<std::size_t>(number - 1 - name_size - &line_[0]);
-    last_name_ = entry.name;
-    last_weight_ = entry.weight;
-    same_as_last_ = true;
-  }
-
-  // Writes and flushes; a failure makes `out_` bad, and a bad `out_` takes
-  // nothing more.
+  // Hands text to the stream's buffer; a bad `out_` takes nothing more.
   bool Put(const char* data, std::size_t size) {
     if (!out_.good()) return false;
-    std::streambuf& buffer = *out_.rdbuf();
-    if (buffer.sputn(data, static_cast<std::streamsize>(size)) !=
-            static_cast<std::streamsize>(size) ||
-        buffer.pubsync() == -1) {
+    if (out_.rdbuf()->sputn(data, static_cast<std::streamsize>(size)) !=
+        static_cast<std::streamsize>(size)) {
+      out_.setstate(std::ios::badbit);
+      return false;
+    }
+    return true;
+  }
+  bool Put(const char* start, const char* end) {
+    return Put(start, static_cast<std::size_t>(end - start));
+  }
+
+  bool Flush() {
+    if (out_.rdbuf()->pubsync() == -1) {
       out_.setstate(std::ios::badbit);
       return false;
     }
@@ -207,11 +199,6 @@ class ReportWriter {
   }
 
   std::ostream& out_;
-  std::string line_;
-  std::size_t line_start_ = 0;
-  std::string last_name_;
-  std::int32_t last_weight_ = 0;
-  bool same_as_last_ = false;
 };
 
 }  // namespace
@@ -236,8 +223,12 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
     return Fail(kFileUnusableMessage, in, out, err);
   }
 
+  EntryList entries;
+  Picks picks;
+  // The list and what is made of it take memory; a list too large for it
+  // cannot be used.
   try {
-    EntryList entries(static_cast<std::size_t>(declared));
+    entries.resize(static_cast<std::size_t>(declared));
     ReadPairs(tokens, entries);
     // Pairs cut short by a failed read are not a shorter list: the rest of
     // the file is unknown.
@@ -246,20 +237,20 @@ int RunSelection(std::istream& file, std::istream& in, std::ostream& out,
 
     const std::int32_t active = HoldBack(entries, declared);
     entries = Sorting(std::move(entries), active, kFirstPreferred);
-    const Picks picks = Walk(entries, capacity);
-
-    // The total ends without a line end; it is flushed all the same, so
-    // that the whole report is out, and known to be, when the run returns.
-    ReportWriter report(out);
-    if (!report.Entries(entries) || !report.LineEnd() || !report.LineEnd() ||
-        !report.Entries(picks.entries) || !report.LineEnd() ||
-        !report.Total(picks.total)) {
-      return OutputFailed(err);
-    }
-    return kSelectionDone;
+    picks = Walk(entries, capacity);
   } catch (const std::bad_alloc&) {
     return Fail(kFileUnusableMessage, in, out, err);
   } catch (const std::length_error&) {
     return Fail(kFileUnusableMessage, in, out, err);
   }
+
+  // The total ends without a line end; it is flushed all the same, so that
+  // the whole report is out, and known to be, when the run returns.
+  ReportWriter report(out);
+  if (!report.Entries(entries) || !report.LineEnd() || !report.LineEnd() ||
+      !report.Entries(picks.entries) || !report.LineEnd() ||
+      !report.Total(picks.total)) {
+    return OutputFailed(err);
+  }
+  return kSelectionDone;
 }

@@ -1,25 +1,17 @@
 #include "flush_buffer.h"
 
-#include <climits>
 #include <cstddef>
 #include <cstring>
 
 namespace platform {
-namespace {
-
-// Room for any line the programs write between two flushes; a longer text
-// doubles it.
-constexpr std::size_t kInitialSize = 4096;
-
-}  // namespace
 
 FlushBuffer::FlushBuffer(Sink& sink, Flushing flushing)
     : sink_(sink), flushing_(flushing) {
   if (flushing_ == Flushing::kAtLineEnds) {
-    held_.reserve(kInitialSize);
+    held_.reserve(kRoom);
     return;
   }
-  held_.resize(kInitialSize);
+  held_.resize(kRoom);
   setp(held_.data(), held_.data() + held_.size());
 }
 
@@ -30,13 +22,10 @@ std::string_view FlushBuffer::Held() const {
   return std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase()));
 }
 
-int FlushBuffer::sync() {
-  if (failed_) return -1;
-  const std::string_view held = Held();
-  if (held.empty()) return 0;
+bool FlushBuffer::HandOver(std::string_view text) {
   bool written = false;
   try {
-    written = sink_.Write(held);
+    written = sink_.Write(text);
   } catch (...) {
     // Taken for a failed write: a stream's sentry flushes from its
     // destructor, which would turn an exception into std::terminate.
@@ -44,22 +33,41 @@ int FlushBuffer::sync() {
   if (!written) {
     failed_ = true;
     Drop();
-    return -1;
   }
-  if (flushing_ == Flushing::kAtLineEnds) {
-    held_.clear();
-  } else {
-    setp(held_.data(), held_.data() + held_.size());
-  }
-  return 0;
+  return written;
 }
 
+bool FlushBuffer::Empty() {
+  if (failed_) return false;
+  const std::string_view held = Held();
+  if (!held.empty() && !HandOver(held)) return false;
+  if (flushing_ == Flushing::kOnFlush) {
+    setp(held_.data(), held_.data() + held_.size());
+  } else if (held_.capacity() > kRoom) {
+    // The room a long line took is given back; frees, allocates nothing.
+    std::vector<char>().swap(held_);
+  } else {
+    held_.clear();
+  }
+  return true;
+}
+
+int FlushBuffer::sync() { return Empty() ? 0 : -1; }
+
 std::streamsize FlushBuffer::xsputn(const char* s, std::streamsize n) {
-  if (flushing_ == Flushing::kOnFlush) return std::streambuf::xsputn(s, n);
   if (failed_ || n <= 0) return 0;
   const auto size = static_cast<std::size_t>(n);
-  Append(s, size);
-  if (std::memchr(s, '\n', size) != nullptr && sync() != 0) return 0;
+  if (flushing_ == Flushing::kAtLineEnds) {
+    held_.insert(held_.end(), s, s + size);
+    if (std::memchr(s, '\n', size) != nullptr && !Empty()) return 0;
+    return n;
+  }
+  if (size > static_cast<std::size_t>(epptr() - pptr())) {
+    if (!Empty()) return 0;
+    if (size >= kRoom) return HandOver(std::string_view(s, size)) ? n : 0;
+  }
+  std::memcpy(pptr(), s, size);
+  pbump(static_cast<int>(size));  // less than kRoom
   return n;
 }
 
@@ -69,25 +77,7 @@ FlushBuffer::int_type FlushBuffer::overflow(int_type ch) {
     return traits_type::not_eof(ch);
   }
   const char c = traits_type::to_char_type(ch);
-  if (flushing_ == Flushing::kAtLineEnds) {
-    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-  }
-  std::size_t size = static_cast<std::size_t>(pptr() - pbase());
-  held_.resize(held_.size() * 2);
-  setp(held_.data(), held_.data() + held_.size());
-  // pbump takes an int: a held text beyond INT_MAX bytes moves in steps.
-  while (size > 0) {
-    const std::size_t step = size < INT_MAX ? size : INT_MAX;
-    pbump(static_cast<int>(step));
-    size -= step;
-  }
-  *pptr() = c;
-  pbump(1);
-  return ch;
-}
-
-void FlushBuffer::Append(const char* s, std::size_t n) {
-  held_.insert(held_.end(), s, s + n);
+  return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
 }
 
 // After a failure nothing is held any more, and every later write comes
