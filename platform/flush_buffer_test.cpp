@@ -1,8 +1,8 @@
 // Tests of FlushBuffer: one write of everything held at each flush, however
-// it was written and however long, none when nothing is held, each line in
-// one write when it flushes at line ends, and a failed or throwing write
-// that turns the stream bad and keeps everything after it away from the
-// sink.
+// it was written, a text longer than the room in pieces, none when nothing
+// is held, each line in one write when it flushes at line ends, and a
+// failed or throwing write that turns the stream bad and keeps everything
+// after it away from the sink.
 #include "flush_buffer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <new>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,17 +56,50 @@ TEST(FlushBufferTest, EachFlushWritesEverythingHeldInOneWrite) {
   ASSERT_EQ(3u, sink.writes().size());
   EXPECT_EQ("1 - IsEmpty \n2 - Insert Item\n5 - Exit \n\n", sink.writes()[2]);
 
-  // A line far longer than the room the buffer starts with.
-  const std::string name(100000, 'x');
-  out << name << ' ' << -2147483647 - 1 << std::flush;
-  ASSERT_EQ(4u, sink.writes().size());
-  EXPECT_EQ(name + " -2147483648", sink.writes()[3]);
-
-  // After a long line the buffer still writes short ones whole.
+  // After a line longer than the room (LongerThanTheRoomGoesOutInPieces)
+  // the buffer still writes short ones whole.
+  out << std::string(100000, 'x') << std::flush;
   out << "17" << std::flush;
   EXPECT_EQ("17", sink.writes().back());
   EXPECT_TRUE(out.good());
   EXPECT_FALSE(buffer.failed());
+}
+
+// A text longer than the room, however it is written, goes out in pieces
+// as the room fills, with no piece written twice and nothing lost; the
+// flush at its end writes the rest, so the line is whole once flushed.
+TEST(FlushBufferTest, LongerThanTheRoomGoesOutInPieces) {
+  const std::string name(3 * platform::FlushBuffer::kRoom + 5, 'x');
+  const struct {
+    const char* name;
+    void (*write)(std::ostream& out, const std::string& name);
+  } cases[] = {
+      {"in one piece", [](std::ostream& out, const std::string& text) {
+         out << text;
+       }},
+      {"a character at a time", [](std::ostream& out, const std::string& text) {
+         for (const char c : text) out.put(c);
+       }},
+      {"after a short text", [](std::ostream& out, const std::string& text) {
+         out << "Feldolgozva 17\n" << text;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSink sink;
+    platform::FlushBuffer buffer(sink);
+    std::ostream out(&buffer);
+    std::ostringstream expected;
+    c.write(expected, name);
+    c.write(out, name);
+    out << ' ' << -2147483647 - 1;
+    EXPECT_LT(0u, sink.writes().size()) << "held more than the room";
+    out << std::flush;
+    std::string written;
+    for (const std::string& piece : sink.writes()) written += piece;
+    EXPECT_EQ(expected.str() + " -2147483648", written);
+    EXPECT_TRUE(out.good());
+  }
 }
 
 TEST(FlushBufferTest, AFlushWithNothingHeldWritesNothing) {
