@@ -3,9 +3,11 @@
 --   - a program's text (Markdown's `code`) stands between quotation marks,
 --     the document language's (metadata lang: hu „…”, otherwise “…”), which
 --     no program prints, so that a reader sees exactly which characters the
---     program prints, a blank at either end included; a placeholder set in
---     *italics* between two pieces of code stays inside the same quotation
---     (`'`*OPTION*`'` is “'OPTION'”);
+--     program prints, a blank at either end included (the sources end such
+--     a text in a no-break space, which pandoc keeps, and which is written
+--     here as a blank); a placeholder set in *italics* between two pieces
+--     of code stays inside the same quotation (`'`*OPTION*`'` is
+--     “'OPTION'”);
 --   - headings are underlined (= for the first two levels, - for the third);
 --   - a definition list's term wraps at the line's width, as text does.
 
@@ -13,17 +15,25 @@ local open, close = "\u{201C}", "\u{201D}"
 local columns = 80
 
 -- The text as words that may break a line between them; a blank at either
--- end stays against its quotation mark.
+-- end stays against its quotation mark, and a word that starts with - or .
+-- stays with the one before it, as in the manual pages (man-page.lua): a
+-- command (`pickfill --help`) or a prompt's dots are never split.
 local function Quoted(text)
   local words = pandoc.List()
-  for word in text:gmatch("[^ ]+") do words:insert(word) end
+  for word in text:gmatch("[^ ]+") do
+    if #words > 0 and word:match("^[%-%.]") then
+      words[#words] = words[#words] .. " " .. word
+    else
+      words:insert(word)
+    end
+  end
   if #words == 0 then return pandoc.List({ pandoc.Str(open .. text .. close) }) end
   words[1] = open .. text:match("^ *") .. words[1]
   words[#words] = words[#words] .. text:match(" *$") .. close
   local inlines = pandoc.List()
   for i, word in ipairs(words) do
     if i > 1 then inlines:insert(pandoc.Space()) end
-    inlines:insert(pandoc.Str(word))
+    inlines:insert(pandoc.Str((word:gsub("\u{A0}", " "))))
   end
   return inlines
 end
