@@ -44,6 +44,8 @@
 
 namespace platform {
 
+class OutputDevice;  // standard_device.h
+
 class StandardStream {
  public:
   enum class Which { kOutput, kError };
@@ -69,9 +71,7 @@ class StandardStream {
   void set_code_page(CodePage page);
 
  private:
-  class Device;
-
-  std::unique_ptr<Device> device_;
+  std::unique_ptr<OutputDevice> device_;
   FlushBuffer buffer_;
   std::ostream stream_;
 };
@@ -87,9 +87,7 @@ class StandardInput {
   std::istream& stream() { return stream_; }
 
  private:
-  class Device;
-
-  std::unique_ptr<Device> device_;
+  std::unique_ptr<Source> device_;
   ReadBuffer buffer_;
   std::istream stream_;
 };

@@ -1,6 +1,6 @@
-#include "files.h"
-
-#ifdef _WIN32
+// Files named by the user, on Windows: a name is turned back into the
+// UTF-16 that Windows uses, so that a file in any script opens, whatever
+// the console's code page (files.h).
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -9,12 +9,9 @@
 #endif
 #include <windows.h>
 
+#include "files.h"
 #include "utf8.h"
-#else
-#include <sys/stat.h>
-#endif
 
-#ifdef _WIN32
 namespace {
 
 // wchar_t is a UTF-16 code unit on Windows.
@@ -34,13 +31,3 @@ bool IsFolder(const std::string& name) {
 void OpenForReading(std::ifstream& file, const std::string& name) {
   file.open(WideName(name).c_str(), std::ios::in | std::ios::binary);
 }
-#else
-bool IsFolder(const std::string& name) {
-  struct stat status {};
-  return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-void OpenForReading(std::ifstream& file, const std::string& name) {
-  file.open(name, std::ios::in | std::ios::binary);
-}
-#endif
