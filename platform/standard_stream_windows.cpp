@@ -26,9 +26,26 @@ namespace {
 // the texts written between two flushes are far shorter.
 constexpr std::size_t kLargestPiece = 1u << 30;
 
-// How long an empty PIPE_NOWAIT pipe on standard input is left before it is
-// read again.
-constexpr DWORD kNoDataPauseMilliseconds = 10;
+// The wait for a pipe in PIPE_NOWAIT mode that took or gave nothing:
+// nothing tells when such a pipe has room or bytes again, so it can only be
+// tried again. The pause before each try starts at 1 ms and doubles while
+// the pipe stays as it was, up to 10 ms: short beside a person's typing or
+// a reader's pace, and the processor is all but free (under Wine a full
+// standard output costs about 2 % of one while its reader waits, where a
+// try each millisecond cost 14 %: platform/nowait_wait_bench.sh).
+class RetryPause {
+ public:
+  void Wait() {
+    Sleep(next_);
+    next_ = next_ * 2 < kLongest ? next_ * 2 : kLongest;
+  }
+  void Reset() { next_ = kFirst; }
+
+ private:
+  static constexpr DWORD kFirst = 1;
+  static constexpr DWORD kLongest = 10;
+  DWORD next_ = kFirst;
+};
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
   std::u16string text;
@@ -58,6 +75,7 @@ class HandleOutput final : public OutputDevice {
         page_(page) {
     DWORD mode = 0;
     console_ = Usable() && GetConsoleMode(handle_, &mode) != 0;
+    pipe_ = Usable() && GetFileType(handle_) == FILE_TYPE_PIPE;
   }
 
   bool interactive() const override { return console_; }
@@ -66,7 +84,8 @@ class HandleOutput final : public OutputDevice {
   bool Write(std::string_view bytes) override {
     if (!Usable()) return false;
     if (!console_) return WriteBytes(WithCrLf(bytes));
-    return WriteShown(bytes);
+    const std::u16string shown = ToUtf16(WithCrLf(bytes), page_, &AnsiToUtf16);
+    return WriteCharacters(std::wstring(shown.begin(), shown.end()));
   }
 
  private:
@@ -75,13 +94,9 @@ class HandleOutput final : public OutputDevice {
     return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE;
   }
 
-  bool WriteShown(std::string_view bytes) const {
-    const std::u16string shown = ToUtf16(WithCrLf(bytes), page_, &AnsiToUtf16);
-    return WriteCharacters(std::wstring(shown.begin(), shown.end()));
-  }
-
   bool WriteBytes(std::string_view text) const {
     std::size_t piece = kLargestPiece;
+    RetryPause pause;
     while (!text.empty()) {
       const DWORD size =
           static_cast<DWORD>(text.size() < piece ? text.size() : piece);
@@ -92,16 +107,17 @@ class HandleOutput final : public OutputDevice {
       if (written > 0) {
         text.remove_prefix(written);
         if (piece < kLargestPiece) piece *= 2;
+        pause.Reset();
         continue;
       }
       // Only a pipe in PIPE_NOWAIT mode takes nothing and says it
       // succeeded: it has no room, or (Wine) takes a piece only whole and
-      // has less room than this one needs. Such a handle cannot be waited
-      // on: it is tried again each millisecond, with half the piece, until
-      // its reader has made room, as a full non-blocking pipe is waited for
-      // on Linux. A pipe whose reader has gone fails the write instead.
-      if (GetFileType(handle_) != FILE_TYPE_PIPE) return false;
-      Sleep(1);
+      // has less room than this one needs. It is tried again after a pause,
+      // with half the piece, until its reader has made room, as a full
+      // non-blocking pipe is waited for on Linux. A pipe whose reader has
+      // gone fails the write instead.
+      if (!pipe_) return false;
+      pause.Wait();
       if (size > 1) piece = size / 2;
     }
     return true;
@@ -124,6 +140,7 @@ class HandleOutput final : public OutputDevice {
   HANDLE handle_;
   CodePage page_;
   bool console_ = false;
+  bool pipe_ = false;  // asked once: a handle's type does not change
 };
 
 // Standard input through the C runtime's descriptor 0: a console in the
@@ -144,10 +161,9 @@ class DescriptorZeroInput final : public Source {
     const auto count =
         static_cast<unsigned>(size < kLargestPiece ? size : kLargestPiece);
     int got = _read(0, data, count);
-    // Nothing tells when such a pipe fills, so it is looked at again after
-    // a moment: short beside a person's typing, and the processor is free.
+    RetryPause pause;
     while (got < 0 && _doserrno == ERROR_NO_DATA) {
-      Sleep(kNoDataPauseMilliseconds);
+      pause.Wait();
       got = _read(0, data, count);
     }
     if (got < 0) return -1;
