@@ -1,15 +1,19 @@
 // The standard streams' tests on Linux: when the installed locale is looked
-// up at all, and the write calls standard error's lines take.
+// up at all, what a terminal is shown, the write calls standard error's
+// lines take, and a wait that fails.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +22,30 @@
 
 #include "standard_stream.h"
 #include "standard_stream_test.h"
+
+namespace {
+
+// While `on`, poll fails as one out of memory does. A second wait after a
+// failed one would begin a loop that never ends: `unstick` then makes the
+// descriptor ready, so that the test ends and says so.
+struct FailingPoll {
+  bool on = false;
+  int calls = 0;
+  std::function<void()> unstick;
+};
+FailingPoll failing_poll;
+
+}  // namespace
+
+// poll as the code under test reaches it: this binary is linked with
+// --wrap=poll (platform/CMakeLists.txt).
+extern "C" int __real_poll(pollfd* fds, nfds_t count, int timeout);
+extern "C" int __wrap_poll(pollfd* fds, nfds_t count, int timeout) {
+  if (!failing_poll.on) return __real_poll(fds, count, timeout);
+  if (++failing_poll.calls > 1 && failing_poll.unstick) failing_poll.unstick();
+  errno = ENOMEM;
+  return -1;
+}
 
 PipedStandardInput::PipedStandardInput(const std::string& bytes) {
   int ends[2];
@@ -188,6 +216,136 @@ TEST(StandardStreamTest, EachLineOnStandardErrorIsOneWriteCall) {
                 "Hiba! A kimenet nem irhato.\n",
                 "Hiba! Kezeletlen kivetel..\nKilepes...", "tail"}),
             writes);
+}
+
+// A wait that fails (poll out of memory) is a failed write or read, as any
+// failed one is, not a wait tried again for ever: standard output that is a
+// full non-blocking pipe, standard input an empty one.
+TEST(StandardStreamTest, AWaitThatFailsIsAFailedWriteOrRead) {
+  int ends[2];
+  ASSERT_EQ(0, pipe2(ends, O_NONBLOCK));
+  const auto drain = [&ends] {
+    char bytes[4096];
+    while (read(ends[0], bytes, sizeof bytes) > 0) {
+    }
+  };
+  {
+    SCOPED_TRACE("standard output");
+    // Full to the last byte: large pieces, then one byte at a time.
+    const std::string piece(4096, 'x');
+    for (std::size_t size : {piece.size(), std::size_t{1}}) {
+      while (write(ends[1], piece.data(), size) > 0) {
+      }
+    }
+    bool bad = false;
+    {
+      // What the test says goes to standard output too: not in here.
+      const Redirect output(STDOUT_FILENO, ends[1]);
+      failing_poll = {true, 0, drain};
+      platform::StandardStream out(platform::StandardStream::Which::kOutput,
+                                   platform::CodePage::kAnsi);
+      out.stream() << "Feldolgozva 17\n" << std::flush;
+      failing_poll.on = false;
+      bad = out.stream().bad();
+    }
+    EXPECT_TRUE(bad);
+    EXPECT_EQ(1, failing_poll.calls) << "waited again after a failed wait";
+  }
+  drain();
+  {
+    SCOPED_TRACE("standard input");
+    const Redirect input(STDIN_FILENO, ends[0]);
+    failing_poll = {true, 0, [&ends] {
+                      if (write(ends[1], "5\n", 2) != 2) ADD_FAILURE() << "no answer";
+                    }};
+    platform::StandardInput in;
+    int answer = 0;
+    in.stream() >> answer;
+    failing_poll.on = false;
+    EXPECT_TRUE(in.stream().bad());
+    EXPECT_EQ(1, failing_poll.calls) << "waited again after a failed wait";
+  }
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// Standard output or error is a pseudo-terminal for a scope, under the
+// locale variables given; what the terminal got is read from its other end.
+class Terminal {
+ public:
+  Terminal(const char* lc_all)
+      : lc_all_("LC_ALL", lc_all),
+        lc_ctype_("LC_CTYPE", nullptr),
+        lang_("LANG", nullptr) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    screen_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+  ~Terminal() {
+    if (screen_ >= 0) close(screen_);
+    if (master_ >= 0) close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  int screen() const { return screen_; }
+
+  // What the terminal has been given so far.
+  std::string Shown() const {
+    std::string shown;
+    char bytes[256];
+    for (ssize_t got; (got = read(master_, bytes, sizeof bytes)) > 0;) {
+      shown.append(bytes, static_cast<std::size_t>(got));
+    }
+    return shown;
+  }
+
+ private:
+  Variable lc_all_;
+  Variable lc_ctype_;
+  Variable lang_;
+  int master_ = -1;
+  int screen_ = -1;
+};
+
+// The byte 0x80 at a terminal, alone above 127: heapmenu's Windows-1250
+// text, where it is the euro sign, is shown as the character at a UTF-8
+// terminal and as the byte at any other; a usage error's argument, where
+// it is a C1 control, is shown as '?' at an 8-bit terminal and as it is at
+// a UTF-8 one, which takes it for part of a letter.
+TEST(StandardStreamTest, ByteHex80AloneIsShownAsTheTerminalsCodesetWants) {
+  using platform::CodePage;
+  using platform::StandardStream;
+  const struct {
+    const char* name;
+    StandardStream::Which which;
+    CodePage page;
+    const char* lc_all;
+    const char* written;
+    const char* shown;
+  } cases[] = {
+      {"Windows-1250, UTF-8 terminal", StandardStream::Which::kOutput,
+       CodePage::kWindows1250, "C.UTF-8", "ar: 5 \x80", "ar: 5 \xE2\x82\xAC"},
+      {"Windows-1250, Latin-2 terminal", StandardStream::Which::kOutput,
+       CodePage::kWindows1250, "hu_HU.ISO-8859-2", "5 \x80", "5 \x80"},
+      {"usage error, Latin-2 terminal", StandardStream::Which::kError,
+       CodePage::kUtf8, "hu_HU.ISO-8859-2", "kapcsolo: '-\x80'", "kapcsolo: '-?'"},
+      {"usage error, UTF-8 terminal", StandardStream::Which::kError,
+       CodePage::kUtf8, "C.UTF-8", "kapcsolo: '-\x80'", "kapcsolo: '-\x80'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal terminal(c.lc_all);
+    ASSERT_GE(terminal.screen(), 0);
+    {
+      const int fd = c.which == StandardStream::Which::kOutput ? STDOUT_FILENO
+                                                              : STDERR_FILENO;
+      const Redirect redirect(fd, terminal.screen());
+      StandardStream stream(c.which, c.page);
+      stream.stream() << c.written << std::flush;
+    }
+    EXPECT_EQ(c.shown, terminal.Shown());
+  }
 }
 
 }  // namespace
