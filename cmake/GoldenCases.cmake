@@ -45,7 +45,7 @@ function(add_golden_run test_name)
   endif()
   set(vars "PROGRAM=${arg_PROGRAM}" "CASE_DIR=${arg_CASE_DIR}"
            "WORK_DIR=${arg_WORK_DIR}" "RUN_DIR=${arg_RUN_DIR}"
-           "TIMEOUT=${GOLDEN_CASE_TIMEOUT}")
+           "TIMEOUT=${GOLDEN_CASE_TIMEOUT}" "CHECK_TOOLS=${CHECK_TOOLS_FILE}")
   if(WIN32)
     list(APPEND vars LINE_END=CRLF)
     if(arg_PAUSES)
@@ -53,6 +53,9 @@ function(add_golden_run test_name)
     endif()
   endif()
   add_script_test("${test_name}" RunGoldenCase ${vars} LABELS ${arg_LABELS})
+  # A case that cannot run under the memory checker is listed as not run.
+  set_tests_properties("${test_name}" PROPERTIES
+    SKIP_REGULAR_EXPRESSION "skipped under the memory checker")
 endfunction()
 
 # add_golden_cases(<target> <case-root> [PAUSES]): <target>.golden.<case>
@@ -64,7 +67,7 @@ function(add_golden_cases target case_root)
     if(IS_DIRECTORY "${case_root}/${case}")
       add_golden_run("${target}.golden.${case}"
         PROGRAM "$<TARGET_FILE:${target}>" CASE_DIR "${case_root}/${case}"
-        WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${case}" ${ARGN}
+        WORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/golden/${target}/${case}" ${ARGN}
         LABELS golden ${target})
     endif()
   endforeach()

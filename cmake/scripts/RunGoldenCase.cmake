@@ -14,15 +14,35 @@
 #       that ends by a signal or a timeout stops it, and so does a status
 #       outside STATUSES (a list, when given) or, for a case in the folder
 #       CHECK_UNDER (when given), a run unlike its expected files.
-# GOLDEN_WRAPPER in the environment (valgrind preset): a list of words to
-# run the program through; <log> in it is a file that must stay empty.
+# In the environment, for a test:
+#   GOLDEN_CHECKER       a memory checker to run every case under (the
+#                        valgrind preset's), a list of words; <log-fd> in it
+#                        is a descriptor open on a log the checker must
+#                        write (without it, it did not run); its findings
+#                        end the run with another status, and the log is
+#                        shown then. CHECK_TOOLS (CheckTools.cmake) names
+#                        its Debian package when it is missing.
+#   GOLDEN_CASE_WRAPPER  the case's own: a list of words to run the program
+#                        through (a preloaded library, a closed standard
+#                        input), inside the checker.
+#   GOLDEN_UNCHECKED     why the case cannot run under the checker: under
+#                        one, it says so and is skipped (the tests'
+#                        SKIP_REGULAR_EXPRESSION).
 
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 require(PROGRAM WORK_DIR TIMEOUT)
+set(checker "$ENV{GOLDEN_CHECKER}")
+set(log_fd 9)
 
 # run_case(): runs the case CASE_DIR; its stdout and stderr into
 # WORK_DIR/actual.out and .err, its exit status (or how it ended) into
-# `status`, the wrapper's log file into `log`.
+# `status`, the checker's log into `log`. The command, from the outside in:
+#   bash, handing the case's arguments (args, one a line) to the rest, each
+#     as it is (an empty one, one with a semicolon);
+#   under a checker, sh opening its log on descriptor log_fd, then the
+#     checker, which follows the commands below into the program;
+#   sh closing standard output (stdout-to: closed);
+#   the case's own wrapper; the emulator; the program.
 macro(run_case)
   case_inputs(cwd)
   case_stdin(stdin_file)
@@ -31,44 +51,28 @@ macro(run_case)
   if(EXISTS "${CASE_DIR}/stdout-to")
     file(STRINGS "${CASE_DIR}/stdout-to" stdout_to)
   endif()
-  # A program started with standard output closed would get the wrapper's
-  # report as its output.
-  set(log "${WORK_DIR}/wrapper.log")
-  set(wrapper "")
-  if(NOT "$ENV{GOLDEN_WRAPPER}" STREQUAL "" AND NOT stdout_to STREQUAL "closed")
-    string(REPLACE "<log>" "${log}" wrapper "$ENV{GOLDEN_WRAPPER}")
-    set(command ${wrapper} ${command})
-  endif()
   set(stdout_file "${WORK_DIR}/actual.out")
   file(WRITE "${stdout_file}" "")
+  list(PREPEND command $ENV{GOLDEN_CASE_WRAPPER})
   if(stdout_to STREQUAL "/dev/full")
     set(stdout_file /dev/full)
   elseif(stdout_to STREQUAL "closed")
-    set(command sh -c "exec \"$@\" >&-" sh ${command})
+    list(PREPEND command sh -c [[exec "$@" >&-]] sh)
   elseif(NOT stdout_to STREQUAL "")
     message(FATAL_ERROR "stdout-to holds neither /dev/full nor closed")
   endif()
-
-  # Each argument a bracket argument, so that none is split at a semicolon or
-  # dropped for being empty, with more "=" than any run of them inside.
-  set(args "")
+  set(log "${WORK_DIR}/checker.log")
+  if(checker)
+    string(REPLACE "<log-fd>" "${log_fd}" words "${checker}")
+    list(PREPEND command sh -c "exec ${log_fd}>\"$0\" && exec \"$@\"" "${log}" ${words})
+  endif()
   if(EXISTS "${CASE_DIR}/args")
-    file(READ "${CASE_DIR}/args" args)
+    list(PREPEND command bash -c [[mapfile -t args <"$0" && exec "$@" "${args[@]%$'\r'}"]]
+                         "${CASE_DIR}/args")
   endif()
-  if(NOT args STREQUAL "")
-    string(REPLACE "\r\n" "\n" args "${args}")
-    string(REGEX REPLACE "\n$" "" args "${args}")
-    set(level "=")
-    while(args MATCHES "${level}")
-      string(APPEND level "=")
-    endwhile()
-    string(REPLACE "\n" "]${level}] [${level}[" args "[${level}[${args}]${level}]")
-  endif()
-  cmake_language(EVAL CODE "
-    execute_process(COMMAND \${command} ${args} WORKING_DIRECTORY \"\${cwd}\"
-      INPUT_FILE \"\${stdin_file}\" OUTPUT_FILE \"\${stdout_file}\"
-      ERROR_FILE \"\${WORK_DIR}/actual.err\" RESULT_VARIABLE status
-      TIMEOUT \${TIMEOUT})")
+  execute_process(COMMAND ${command} WORKING_DIRECTORY "${cwd}"
+    INPUT_FILE "${stdin_file}" OUTPUT_FILE "${stdout_file}"
+    ERROR_FILE "${WORK_DIR}/actual.err" RESULT_VARIABLE status TIMEOUT ${TIMEOUT})
 endmacro()
 
 # A file's bytes: printable ASCII as is, others as \xHH, \n before a break.
@@ -95,14 +99,15 @@ endfunction()
 macro(check_case)
   case_status(expected_status)
   set(failures "")
-  if(EXISTS "${log}")
+  set(report "")
+  if(checker AND EXISTS "${log}")
     file(READ "${log}" report)
-    if(NOT report STREQUAL "")
-      string(APPEND failures "the wrapper reported:\n${report}\n")
-    endif()
-  elseif(wrapper AND "$ENV{GOLDEN_WRAPPER}" MATCHES "<log>")
-    # A wrapper that names a log and wrote none did not run.
-    string(APPEND failures "the wrapper wrote no log ${log}: did it run?\n")
+  endif()
+  if(checker AND report STREQUAL "")
+    list(GET checker 0 checker_program)
+    string(APPEND failures "the memory checker ${checker_program} left no log: it did not run\n")
+  elseif(checker AND NOT status STREQUAL expected_status)
+    string(APPEND failures "the memory checker's log:\n${report}\n")
   endif()
   if(NOT status STREQUAL expected_status)
     string(APPEND failures "exit status: expected ${expected_status}, got ${status}\n")
@@ -167,9 +172,11 @@ if(DEFINED CASE_LIST)
     if(NOT status MATCHES "^[0-9]+$" OR (DEFINED STATUSES AND NOT status IN_LIST STATUSES))
       message(FATAL_ERROR "${PROGRAM} on ${CASE_DIR} ended with: ${status}")
     endif()
-    string(FIND "${CASE_DIR}" "${CHECK_UNDER}/" at)
-    if(DEFINED CHECK_UNDER AND at EQUAL 0)
-      check_case()
+    if(DEFINED CHECK_UNDER)
+      cmake_path(IS_PREFIX CHECK_UNDER "${CASE_DIR}" under)
+      if(under)
+        check_case()
+      endif()
     endif()
     cmake_path(GET CASE_DIR FILENAME name)
     file(RENAME "${WORK_DIR}/actual.out" "${RECORD_DIR}/${name}.out")
@@ -180,5 +187,20 @@ if(DEFINED CASE_LIST)
 endif()
 
 require(CASE_DIR)
+if(checker)
+  if(NOT "$ENV{GOLDEN_UNCHECKED}" STREQUAL "")
+    message(STATUS "skipped under the memory checker: $ENV{GOLDEN_UNCHECKED}")
+    return()
+  endif()
+  list(GET checker 0 checker_program)
+  find_program(found "${checker_program}" NO_CACHE)
+  if(NOT found)
+    # CHECK_TOOLS: one "<program> <Debian package>" a line.
+    file(STRINGS "${CHECK_TOOLS}" tool REGEX "^${checker_program} ")
+    string(REGEX REPLACE "^[^ ]+ " "" package "${tool}")
+    message(FATAL_ERROR "${checker_program} not found: the memory checker cannot "
+      "run. Install the Debian package ${package} (apt-get install ${package}).")
+  endif()
+endif()
 run_case()
 check_case()
