@@ -1,29 +1,48 @@
 # The test source-date: checks source_date_epoch() (SOURCE_DATE, the path
 # of cmake/scripts/SourceDate.cmake) in each situation it tells apart, each
 # in a folder under SCRATCH and a process of its own. Without GIT the cases
-# with a checkout are left out.
+# with a checkout are left out. Every case runs in the machine's time zone
+# and in the two farthest from UTC, UTC+14 and UTC-12, so that a day read
+# in local time rather than UTC fails on any machine, one on UTC included.
 
 cmake_minimum_required(VERSION 3.25)
 
 # expect_date(<case> <dir> <expected> [<SOURCE_DATE_EPOCH>]): <expected>
 # is a number of seconds, or "error: <part of the message>".
+# The zones: the machine's own (TZ as it is, or unset), then UTC+14 and
+# UTC-12 as TZ writes them (POSIX: the offset is what local time adds to
+# reach UTC).
+set(machine_has_tz FALSE)
+if(DEFINED ENV{TZ})
+  set(machine_has_tz TRUE)
+  set(machine_tz "$ENV{TZ}")
+endif()
 function(expect_date case dir expected)
   set(ENV{SOURCE_DATE_EPOCH} ${ARGN})
-  execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${dir}"
-                          -P "${SOURCE_DATE}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
-    OUTPUT_STRIP_TRAILING_WHITESPACE)
-  string(REGEX REPLACE "[ \n]+" " " err "${err}")
-  if(expected MATCHES "^error: (.*)$")
-    string(FIND "${err}" "${CMAKE_MATCH_1}" at)
-    if(NOT status EQUAL 0 AND at GREATER -1)
-      return()
+  foreach(zone IN ITEMS "the machine's" LINT-14 BIT+12)
+    if(NOT zone STREQUAL "the machine's")
+      set(ENV{TZ} "${zone}")
+    elseif(machine_has_tz)
+      set(ENV{TZ} "${machine_tz}")
+    else()
+      unset(ENV{TZ})
     endif()
-  elseif(status EQUAL 0 AND out STREQUAL expected)
-    return()
-  endif()
-  string(APPEND failures "${case}: gave \"${out}\" (status ${status}), "
-                         "not ${expected}: ${err}\n")
+    execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${dir}"
+                            -P "${SOURCE_DATE}"
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE "[ \n]+" " " err "${err}")
+    if(expected MATCHES "^error: (.*)$")
+      string(FIND "${err}" "${CMAKE_MATCH_1}" at)
+      if(NOT status EQUAL 0 AND at GREATER -1)
+        continue()
+      endif()
+    elseif(status EQUAL 0 AND out STREQUAL expected)
+      continue()
+    endif()
+    string(APPEND failures "${case}, TZ=${zone}: gave \"${out}\" (status ${status}), "
+                           "not ${expected}: ${err}\n")
+  endforeach()
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
