@@ -16,6 +16,13 @@ function(add_unit_tests target program)
   endif()
   gtest_discover_tests("${target}" DISCOVERY_MODE PRE_TEST
                        TEST_LIST "${target}_cases")
+  # CMake 3.25 writes the discovery's include file at configure as a file
+  # that includes itself, and its real content only when it generates: after
+  # a configure that stopped on an error, ctest would recurse 1000 deep
+  # before saying anything. Until it generates, the file says what to do.
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${target}[1]_include.cmake"
+    "message(FATAL_ERROR \"The last configure of ${PROJECT_BINARY_DIR} stopped "
+    "on an error: mend it and configure again before running ctest.\")\n")
   # Labelled after discovery: gtest_discover_tests(PROPERTIES) would keep
   # only the first label of a list.
   set(labels "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
