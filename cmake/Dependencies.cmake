@@ -7,6 +7,9 @@ if(BUILD_TESTING)
   if(CMAKE_CROSSCOMPILING)
     set(GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
         "GoogleTest sources, built along for cross builds.")
+    if(NOT EXISTS "${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+      missing_package("GoogleTest's sources" "a cross build's tests" googletest)
+    endif()
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory("${GOOGLETEST_SOURCE_DIR}"
@@ -17,7 +20,10 @@ if(BUILD_TESTING)
     # Its CMake names the library GTest::gtest_main itself, as the installed
     # package does (Debian 12's 1.12 sources, since GoogleTest 1.11).
   else()
-    find_package(GTest REQUIRED)
+    find_package(GTest)
+    if(NOT GTest_FOUND)
+      missing_package(GoogleTest "the tests" libgtest-dev)
+    endif()
   endif()
   include(GoogleTest)
 endif()

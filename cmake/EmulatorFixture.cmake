@@ -26,6 +26,10 @@ function(add_emulated_test name command)
   label_smoke_test("${name}")
 endfunction()
 
+if(BUILD_TESTING AND CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR -1 emulator)
+  require_program("${emulator}" "this build's tests" "${EMULATOR_PACKAGE}")
+endif()
 if(BUILD_TESTING AND WINE_SERVER)
   # -D<variable>=<list>, one argument each.
   string(REPLACE ";" "\\;" server "${WINE_SERVER}")

@@ -7,6 +7,9 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
+include("${CMAKE_CURRENT_LIST_DIR}/../RequireInstalled.cmake")
+require_program(i686-linux-gnu-g++ "the linux-x86 build" g++-i686-linux-gnu)
+set(EMULATOR_PACKAGE qemu-user-static)
 
 set(FIND_ROOT /usr/i686-linux-gnu)
 include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")

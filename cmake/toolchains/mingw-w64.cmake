@@ -1,12 +1,15 @@
 # Shared part of the MinGW-w64 cross builds for Windows consoles, with
 # Debian's compilers (the posix thread model). The including toolchain file
 # sets MINGW_TRIPLET, CMAKE_SYSTEM_PROCESSOR, the WINDOWS_* facts of its
-# architecture, WINE_LOADER and WINE_LOADER_ENV (if any) first.
+# architecture, WINE_LOADER and WINE_LOADER_ENV (if any), and the Debian
+# packages of its compiler and Wine (MINGW_PACKAGE, EMULATOR_PACKAGE) first.
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER "${MINGW_TRIPLET}-gcc-posix")
 set(CMAKE_CXX_COMPILER "${MINGW_TRIPLET}-g++-posix")
 set(CMAKE_RC_COMPILER "${MINGW_TRIPLET}-windres")
+include("${CMAKE_CURRENT_LIST_DIR}/../RequireInstalled.cmake")
+require_program("${CMAKE_CXX_COMPILER}" "the ${WINDOWS_ZIP_SUFFIX} build" "${MINGW_PACKAGE}")
 set(FIND_ROOT "/usr/${MINGW_TRIPLET}")
 include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 
