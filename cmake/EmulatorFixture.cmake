@@ -2,11 +2,10 @@
 # "emulator": emulator.setup starts WINE_SERVER and runs EMULATOR_SETUP_ARGS
 # (wineboot --init) through the emulator; emulator.cleanup stops it.
 
-# Wine's loader now and then fails an assertion in a process that is ending
-# ("Inconsistency detected by ld.so: dl-fini.c"), whatever the program did:
-# under Wine each test runs through tests/tools/retry-wine-loader-fault.sh,
-# which runs it once more after that failure alone.
-set(RETRY_WINE_LOADER_FAULT "${PROJECT_SOURCE_DIR}/tests/tools/retry-wine-loader-fault.sh")
+# Under Wine each test runs through tests/tools/retry-known-wine-fault.sh,
+# which runs it once more when, and only when, it failed with one of Wine's
+# known faults (tests/tools/wine-faults.txt).
+set(RETRY_KNOWN_WINE_FAULT "${PROJECT_SOURCE_DIR}/tests/tools/retry-known-wine-fault.sh")
 
 # add_emulated_test(<name> <command> [<argument>...]): labelled smoke when
 # SMOKE_TESTS names it. An argument may hold a CMake list (escaped: a\;b).
@@ -17,7 +16,7 @@ function(add_emulated_test name command)
     if(TARGET "${command}")
       set(command ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:${command}>")
     endif()
-    add_test(NAME "${name}" COMMAND "${RETRY_WINE_LOADER_FAULT}" ${command}
+    add_test(NAME "${name}" COMMAND "${RETRY_KNOWN_WINE_FAULT}" ${command}
                                     ${arg_UNPARSED_ARGUMENTS})
     set_property(TEST "${name}" APPEND PROPERTY FIXTURES_REQUIRED emulator)
   else()
@@ -37,7 +36,7 @@ if(BUILD_TESTING AND WINE_SERVER)
   set(server "${CMAKE_COMMAND}" "-DWINESERVER=${server}" "-DSETUP=${setup}")
   set(script "${PROJECT_SCRIPT_DIR}/WineServer.cmake")
   add_test(NAME emulator.setup
-           COMMAND "${RETRY_WINE_LOADER_FAULT}" ${server} -DACTION=start -P "${script}")
+           COMMAND "${RETRY_KNOWN_WINE_FAULT}" ${server} -DACTION=start -P "${script}")
   add_test(NAME emulator.cleanup COMMAND ${server} -DACTION=stop -P "${script}")
   set_tests_properties(emulator.setup PROPERTIES FIXTURES_SETUP emulator)
   set_tests_properties(emulator.cleanup PROPERTIES FIXTURES_CLEANUP emulator)

@@ -59,7 +59,7 @@ add_script_test(ci.program-sources "${PROJECT_SOURCE_DIR}/tests/ci/program-sourc
 
 # Under Wine only a failure by one of Wine's known faults runs again.
 add_test(NAME ci.wine-retry COMMAND "${PROJECT_SOURCE_DIR}/tests/ci/wine-retry/check.sh"
-         "${RETRY_WINE_LOADER_FAULT}" "${PROJECT_BINARY_DIR}/wine-retry")
+         "${RETRY_KNOWN_WINE_FAULT}" "${PROJECT_BINARY_DIR}/wine-retry")
 set_tests_properties(ci.wine-retry PROPERTIES LABELS ci)
 
 # CMakePresets.json stays exactly as Python's json.tool lays it out, so that

@@ -15,10 +15,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/find-root.cmake")
 
 # The tests run under Wine, each build folder with a Wine prefix of its
 # own, served by one wineserver for the whole run (EmulatorFixture.cmake).
-# Wine says nothing of its own but the errors of its memory manager: among
-# them the rare failure of a process's start that
-# tests/tools/wine-faults.txt names, which otherwise ends the run with
-# status 1 and no word at all.
+# Wine says nothing of its own but the errors of its memory manager, so
+# that it names one of its known faults (tests/tools/wine-faults.txt).
 set(wine_env /usr/bin/env LC_ALL=C.UTF-8
     "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_env} WINEDEBUG=-all,err+virtual

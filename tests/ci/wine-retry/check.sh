@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks tests/tools/retry-wine-loader-fault.sh on the fake test flaky.sh
+# Checks tests/tools/retry-known-wine-fault.sh on the fake test flaky.sh
 # beside this file: only a failure by one of Wine's known faults (its
 # loader's assertion, its start's failure) runs again, once; any other
 # failure, and a second loader failure, fail.
 #
-#   tests/ci/wine-retry/check.sh <retry-wine-loader-fault.sh> <scratch folder>
+#   tests/ci/wine-retry/check.sh <retry-known-wine-fault.sh> <scratch folder>
 set -euo pipefail
 retry=$1 work=$2
 flaky=$(dirname "$0")/flaky.sh

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A test's command as tests/tools/retry-wine-loader-fault.sh sees it: each
+# A test's command as tests/tools/retry-known-wine-fault.sh sees it: each
 # run adds a line to <runs>; <mode> says how the runs end.
 #   pass            every run passes
 #   loader-once     the first run fails with Wine's loader assertion
