@@ -158,7 +158,7 @@ foreach(program IN LISTS man_programs)
       # its number alone at the start of a line and its text beside it (a
       # status written twice renders as "1 1 : ...").
       set(statuses "\n[^ \n][^\n]*\n")
-      foreach(status 0 1 2)
+      foreach(status IN LISTS PROGRAM_EXIT_STATUSES)
         string(APPEND statuses "(( [^\n]*)?\n)* +${status}   *[^ \n][^\n]*\n")
       endforeach()
       set_tests_properties(${test}.lint ${test}.messages ${test}.statuses

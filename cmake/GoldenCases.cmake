@@ -73,6 +73,27 @@ function(add_golden_cases target case_root)
   endforeach()
 endfunction()
 
+# record_type_size(<variable> <type> <header>...): the cache <variable>
+# holds the bytes <type> takes as this build lays it out (the first header,
+# of the current source folder, declares it; system headers may follow):
+# what the four-build comparison takes a 32-bit build's list entry or
+# queue place for.
+function(record_type_size variable type)
+  include(CheckTypeSize)
+  # Measured anew at each configure, which a change of the project's
+  # header starts.
+  unset(HAVE_${variable} CACHE)
+  list(GET ARGN 0 header)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${header}")
+  set(CMAKE_EXTRA_INCLUDE_FILES ${ARGN})
+  set(CMAKE_REQUIRED_INCLUDES "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(CMAKE_REQUIRED_QUIET ON)
+  check_type_size("${type}" ${variable} LANGUAGE CXX)
+  if(NOT ${variable})
+    message(FATAL_ERROR "The size of ${type} (${ARGN}) cannot be measured.")
+  endif()
+endfunction()
+
 # add_program_golden_cases(<program> [PAUSES]): its cases, its platform's
 # and, in a 32-bit build, the 32-bit ones (limits of a 4-byte size_t).
 function(add_program_golden_cases program)
