@@ -59,7 +59,10 @@ build() {
 }
 
 echo "$name: commit $commit, presets ${PACKAGED_BUILDS[*]}"
-if [[ -n $(git status --porcelain --untracked-files=no) && ( -n $compare_with || -n $compare_dist ) ]]; then
+# Folders built from a tree with changes are not the commit's: two fresh
+# clones are compared instead.
+changed=$(git status --porcelain --untracked-files=no)
+if [[ -n $changed && ( -n $compare_with || -n $compare_dist ) ]]; then
   echo "this checkout has changes that are not committed: a second clone" \
        "is built instead of comparing with $compare_with $compare_dist"
   compare_with="" compare_dist=""
@@ -70,6 +73,8 @@ if [[ -z $compare_with || -z $compare_dist ]]; then
   compare_with=${compare_with:-$work/first/build}
   compare_dist=${compare_dist:-$work/first/dist}
 fi
+# KIT-14 is UTC+14 (POSIX TZ: the offset local time adds to reach UTC), as
+# far from the reference's UTC as a time zone goes.
 build second-build-elsewhere 077 KIT-14 C.UTF-8
 status=0
 for preset in "${PACKAGED_BUILDS[@]}"; do

@@ -3,20 +3,29 @@
 # stands: unpacked, offline, only the README's prerequisites; its first
 # command must end with the worked example's report, the second pass every
 # test. Then, with everything back, it packs that build and compares it with
-# --compare-with's. Needs root, or unprivileged user namespaces.
+# the default build of --compare-with's build root (CI's build/). Needs root,
+# or unprivileged user namespaces.
 #
 #   bash .ci/check-source-archive.sh <archive.tar.gz>
-#                                    [--compare-with <build folder>] [--keep]
+#                                    [--compare-with <build root>] [--keep]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/common.sh
 name=check-source-archive
 
-# hide_unasked <scratch folder> <tree>: an overlay of /usr whose whiteouts
-# remove /usr/local and, where a build searches, every file of a package
-# other than the README's, what apt installs along and the base system.
+# hide_unasked <scratch folder> <tree>: the clean room, /usr as a machine
+# that installed only the README's prerequisites has it. An overlay on
+# /usr whose upper folder holds a whiteout (a character device 0:0, which
+# hides what is below it) for every path to hide, in a mount namespace of
+# its own: it takes seconds, where a root made afresh (mmdebstrap) took
+# 2 min 6 s, and leaves the machine's /usr as it is. Hidden: /usr/local,
+# and, where a build searches, every file of a package other than the
+# README's, what apt installs along, and the base system.
 hide_unasked() {
   local base readme kind
+  # 1. The packages asked for: the README's, "apt-get install <packages>"
+  #    between backquotes, what they depend on, the base system (Essential
+  #    or Priority required).
   # shellcheck disable=SC2016 # the backquotes are the README's
   readme=$(sed -n 's/^Prerequisites.*`apt-get install \([^`]*\)`.*/\1/p' "$2/README.md")
   [[ -n $readme ]] || fail "README.md names no prerequisites (apt-get install ...)"
@@ -26,21 +35,30 @@ hide_unasked() {
   apt-cache depends --recurse --installed --no-suggests --no-conflicts \
       --no-breaks --no-replaces --no-enhances $readme "${base[@]}" |
     grep -v '^ ' | tr -d '<>' >"$1.asked"
-  # A foreign architecture's packages (i386) are never asked for.
+  # 2. Each installed package, "asked" or "other": awk reads the asked list
+  #    first (NR == FNR), then dpkg's list. A foreign architecture's
+  #    packages (i386) are never asked for.
   dpkg-query -W -f '${db:Status-Abbrev} ${binary:Package} ${Package} ${Architecture}\n' |
     awk -v arch="$(dpkg --print-architecture)" 'NR == FNR { asked[$1]; next }
       $1 == "ii" { print ($3 in asked && ($4 == arch || $4 == "all")) ? "asked" : "other", $2 }' \
       "$1.asked" - >"$1.packages"
-  # dpkg's /bin, /sbin and /lib paths are under /usr (merged /usr).
+  # 3. Their files under /usr, each kind apart; dpkg's /bin, /sbin and /lib
+  #    paths are under /usr (merged /usr).
   for kind in asked other; do
     awk -v kind=$kind '$1 == kind { print $2 }' "$1.packages" | xargs dpkg -L |
       sed -E 's#^/(s?bin|lib[^/]*)/#/usr/\1/#' | grep '^/usr/' >"$1.$kind-files"
   done
-  # Of the other packages' files where a build searches (programs, headers,
-  # CMake and pkg-config files, libraries), each goes with the highest
-  # folder above it, below /usr/<dir>/, that holds no asked file (or alone).
-  grep -E '^/usr/(s?bin|include)/|^/usr/lib/([^/]+/)?(cmake|pkgconfig)/|^/usr/share/(cmake[^/]*|pkgconfig)/|^/usr/lib/([^/]+/)?lib[^/]*\.(so|a)$' \
-      "$1.other-files" |
+  # 4. Of the other packages' files, those where a build searches (the
+  #    patterns: programs and headers, CMake and pkg-config files,
+  #    libraries), each as the highest folder above it, below /usr/<dir>/,
+  #    that holds no asked file (or the file alone), so that one whiteout
+  #    hides a whole folder. awk reads the asked files first again.
+  grep -E -f - "$1.other-files" <<'SEARCHED' |
+^/usr/(s?bin|include)/
+^/usr/lib/([^/]+/)?(cmake|pkgconfig)/
+^/usr/share/(cmake[^/]*|pkgconfig)/
+^/usr/lib/([^/]+/)?lib[^/]*\.(so|a)$
+SEARCHED
     awk -F/ '
       FNR == NR {  # an asked file: it and each folder above it stay
         path = ""
@@ -55,11 +73,11 @@ hide_unasked() {
         }
       }' "$1.asked-files" - | sort -u >"$1.hidden"
   echo /usr/local >>"$1.hidden"
+  # 5. The whiteouts, and the overlay. One perl makes every whiteout through
+  #    the mknodat system call: a mknod process each took minutes for 1,500.
   mkdir -p "$1"
   mount -t tmpfs tmpfs "$1"
   mkdir "$1/upper" "$1/work"
-  # A whiteout is a character device 0:0 in the overlay's upper folder.
-  # One perl makes them all: a mknod process each took minutes for 1,500.
   UPPER=$1/upper perl -MFile::Path=make_path -MFcntl=S_IFCHR -nle '
     BEGIN { require "syscall.ph" }
     use constant AT_FDCWD => -100;  # mknodat: a path from the current folder
@@ -155,7 +173,7 @@ echo "== the packages of the archive's build, with every tool"
 took "the archive build's packages" "$start"
 if [[ -n $compare_with ]]; then
   status=0
-  compare archive "$tree/build/default" checkout "$compare_with" || status=1
+  compare archive "$tree/build/default" checkout "$compare_with/default" || status=1
   rebuild_done "$status"
 fi
 echo "$name: the archive builds and passes the README's commands offline"

@@ -54,6 +54,6 @@ compare-builds: $(call parts_of,$(COMPARED_BUILDS))
 	$(call part,bash .ci/compare-builds.sh)
 source-archive: release
 	$(call part,bash .ci/check-source-archive.sh \
-	  "$$(find dist -name '*.tar.gz' ! -name '*-Linux.tar.gz')" --compare-with build/default)
+	  "$$(find dist -name '*.tar.gz' ! -name '*-Linux.tar.gz')" --compare-with build)
 reproducible: release
 	$(call part,bash .ci/check-reproducible.sh --compare-with build --compare-dist dist)

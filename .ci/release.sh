@@ -40,7 +40,7 @@ echo "== source archive of $commit"
 cmake --build build/default --target source-archive
 if [[ -z $from_builds ]]; then
   read -r _ archive <build/default/source-archive.sha256  # <hash>  <file>
-  bash .ci/check-source-archive.sh "build/default/$archive" --compare-with build/default
+  bash .ci/check-source-archive.sh "build/default/$archive" --compare-with build
 fi
 took "source archive" "$start"
 

@@ -4,7 +4,7 @@
 # time zone, locale or the file system's order. CPack 3.25 already dates
 # every member SOURCE_DATE_EPOCH (ProjectConfig.cmake sets it), but its
 # packages still differ from build to build (seen with the same build packed
-# under umask 022 and 077, time zones UTC0 and KIT-14), each format as said
+# under umask 022 and 077, time zones UTC0 and KIT-14, UTC+14), each format as said
 # at its branch below. Without the tool, configure said so and the package
 # stays as CPack made it.
 
