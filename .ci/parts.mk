@@ -3,10 +3,11 @@
 # whole when it ends; a failed part stops only those that need it (-k).
 SHELL := /bin/bash
 .SHELLFLAGS := -euo pipefail -c
-# $(call part,<commands>): the target's commands, timed; the builds' own
-# make runs as if started alone.
+# $(call part,<commands>): the target's commands, timed (the time also
+# into CI_TIMES, for .ci/run's table); the builds' own make runs as if
+# started alone.
 part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
-  echo "== $@"; $(1); took $@ $$start
+  echo "== $@"; $(1); took $@ $$start | tee -a "$${CI_TIMES:-/dev/null}"
 
 # The builds of .ci/common.sh. Each is a part named after its preset, but
 # for the native build (preset default), made by the part native; every
@@ -17,8 +18,11 @@ CROSS_BUILDS := $(filter-out default,$(COMPARED_BUILDS))
 parts_of = $(patsubst default,native,$(1))
 
 # When a processor frees, make starts the first part ready in this order:
-# the longest chain's end first. Fuzzing needs only the image: it runs
-# beside the first install; valgrind waits for the comparison's builds.
+# the longest chain's end first. Fuzzing needs only what .ci/run installs
+# first (clang): it runs beside the tools' install. valgrind, short and
+# needed by nothing, waits until the comparison's last builds have started,
+# so that it never holds a processor the comparison, the longest chain,
+# is waiting for.
 all: windows-x86 windows-x64 linux-x86 native compare-builds asan \
      source-archive reproducible fuzz valgrind
 valgrind: | windows-x64 linux-x86

@@ -72,4 +72,4 @@ export LC_ALL=C  # the files in name order, byte by byte
 sha256sum -- * >SHA256SUMS
 echo "release: $commit in dist/:"
 ls -l --time-style=+ -- *
-took release "$release_start"
+took "the release" "$release_start"

@@ -34,5 +34,5 @@ for preset; do
     done
     ((!${#failed[@]})) || { echo "fuzzing found a problem in: ${failed[*]}" >&2; exit 1; }
   fi
-  took "$preset" "$start"
+  took "the $preset workflow" "$start"
 done
