@@ -129,7 +129,7 @@ if(PANDOC_COMMAND)
     string(REPLACE "/" "." name "${name}")
     add_test(NAME docs.${name}.current COMMAND "${CMAKE_COMMAND}" "-DFILE=${file}"
       "-DSOURCE=${source}" "-DPANDOC=${PANDOC_COMMAND};${pandoc_options_${file}}" "-DWORK_DIR=${PROJECT_BINARY_DIR}/docs-tests/${name}"
-      -P "${PROJECT_SCRIPT_DIR}/CheckGeneratedDoc.cmake")
+      -P "${PROJECT_TESTS_DIR}/docs/current.cmake")
     set_tests_properties(docs.${name}.current PROPERTIES LABELS docs)
   endforeach()
 endif()
@@ -152,7 +152,7 @@ foreach(program IN LISTS man_programs)
       add_test(NAME ${test}.messages COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${page}"
         "-DSOURCE_LISTS=${${program}_SOURCE_LIST}"
         "-DRENDER=${GROFF_COMMAND};${text_options}"
-        -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+        -P "${PROJECT_TESTS_DIR}/docs/messages.cmake")
       add_test(NAME ${test}.statuses COMMAND "${GROFF_COMMAND}" ${text_options} "${page}")
       # Each status an item below a heading (EXIT STATUS, KILÉPÉSI ÁLLAPOT),
       # its number alone at the start of a line and its text beside it (a
@@ -170,7 +170,7 @@ foreach(program IN LISTS man_programs)
   add_test(NAME docs.hu.${program}.1.translation COMMAND "${CMAKE_COMMAND}"
     "-DORIGINAL=${PROJECT_SOURCE_DIR}/doc/${program}.1"
     "-DTRANSLATION=${PROJECT_SOURCE_DIR}/doc/hu/${program}.1"
-    -P "${PROJECT_SCRIPT_DIR}/CheckTranslation.cmake")
+    -P "${PROJECT_TESTS_DIR}/docs/translation.cmake")
   # A page that quotes nothing would pass unseen.
   set_tests_properties(docs.hu.${program}.1.translation PROPERTIES LABELS "docs;${program}"
     PASS_REGULAR_EXPRESSION "same texts and exit statuses: [1-9][0-9]* quotes")

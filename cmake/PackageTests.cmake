@@ -54,7 +54,7 @@ function(add_package_tests name kind)
           "-DSOURCE_LISTS=${pickfill_SOURCE_LIST};${heapmenu_SOURCE_LIST}"
           "-DPHRASES=${${language_readme}_phrases};${example}"
           "-DABSENT=cmake;ctest;cpack;preset;wine;qemu;fuzz;sanitizer;valgrind;.ci/"
-          -P "${PROJECT_SCRIPT_DIR}/CheckDocumentedMessages.cmake")
+          -P "${PROJECT_TESTS_DIR}/docs/messages.cmake")
       set_tests_properties(${test}.${file} PROPERTIES LABELS package FIXTURES_REQUIRED ${test})
     endforeach()
   endif()

@@ -1,7 +1,7 @@
 # write_program_source_list(<program> <file>): for the documented-message
 # checks, <file> lists the folder, sources and include folders of
 # <program> and of each target of the project's sources it links, directly
-# or not, in the form scripts/CheckDocumentedMessages.cmake reads.
+# or not, in the form tests/docs/messages.cmake reads.
 function(write_program_source_list program file)
   set(queue "${program}")
   set(seen "")

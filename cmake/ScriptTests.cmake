@@ -34,7 +34,8 @@ endforeach()
 find_check_tool(SHELLCHECK_COMMAND shellcheck PACKAGE shellcheck
   UNCHECKED "the shell scripts are not checked")
 if(SHELLCHECK_COMMAND)
-  add_script_test(ci.shellcheck CheckShellScripts "SHELLCHECK=${SHELLCHECK_COMMAND}"
+  add_script_test(ci.shellcheck "${PROJECT_SOURCE_DIR}/tests/ci/shellcheck/check.cmake"
+    "SHELLCHECK=${SHELLCHECK_COMMAND}"
     "SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ci)
 endif()
 

@@ -14,7 +14,7 @@ run("${CMAKE_COMMAND}" -S "${CASE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
 execute_process(
   COMMAND "${CMAKE_COMMAND}" "-DDOCUMENT=${CASE_DIR}/document.txt"
           "-DSOURCE_LISTS=${WORK_DIR}/program.sources"
-          -P "${CMAKE_CURRENT_LIST_DIR}/../../../cmake/scripts/CheckDocumentedMessages.cmake"
+          -P "${CMAKE_CURRENT_LIST_DIR}/../../docs/messages.cmake"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REGEX MATCHALL "\n  \"[^\n]*\"" missing "\n${err}")
 list(TRANSFORM missing REPLACE "^\n  \"(.*)\"$" "\\1")

@@ -4,7 +4,7 @@
 # FILE is stale, the difference is shown as diff -u shows it, with the
 # command that writes FILE anew.
 
-include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/Common.cmake")
 require(FILE SOURCE PANDOC WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")

@@ -6,7 +6,7 @@
 # (ignoring case). RENDER, SOURCE_LISTS, PHRASES and ABSENT are CMake
 # lists.
 
-include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/Common.cmake")
 if(DEFINED RENDER)
   execute_process(COMMAND ${RENDER} "${DOCUMENT}" RESULT_VARIABLE status
                   OUTPUT_VARIABLE text ERROR_VARIABLE messages)

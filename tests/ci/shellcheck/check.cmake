@@ -4,7 +4,7 @@
 # left out. Fails on any finding, and when .ci/run is not among the scripts.
 # ShellCheck reads .shellcheckrc in the top folder.
 
-include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/scripts/Common.cmake")
 require(SHELLCHECK SOURCE_DIR)
 
 file(GLOB_RECURSE paths RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
