@@ -167,6 +167,8 @@ echo "== the packages of the archive's build, with every tool"
 (
   cd "$tree"
   export -n SOURCE_DATE_EPOCH  # the date the archive's cmake/source-date holds
+  # The README's commands built the tree already; CPack builds what is
+  # left (its preinstall step) before it packs.
   cmake --preset default
   cpack --preset default
 ) >"$work/package.log" 2>&1 || { tail -n 30 "$work/package.log"; fail "no packages"; }

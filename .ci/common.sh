@@ -120,7 +120,8 @@ compare() {
       od -A d -t x1 -j $((at > before ? at - 1 - before : 0)) -N "$shown" "$side" |
         sed 's/^/     /'
     done
-    # A package's first 20 lines of listing that differ.
+    # A package's first 20 lines of listing that differ. (Inside [[ ]]
+    # bash takes the extended pattern @(...) without extglob.)
     [[ $file != *.@(deb|tar.gz|zip) ]] ||
       diff <(cmake -E tar tvf "$a/$file" 2>&1) <(cmake -E tar tvf "$b/$file" 2>&1) |
         head -n 20 | sed 's/^/     /' || true

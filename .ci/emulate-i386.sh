@@ -160,7 +160,8 @@ i386_handlers() {  # the registered handlers that take i386 ELF files
   local entry
   [[ -e $binfmt/register ]] || return 0
   for entry in "$binfmt"/*; do
-    [[ ${entry##*/} != @(register|status) ]] || continue  # binfmt_misc's own files
+    # binfmt_misc's own files (an extended pattern, which [[ ]] takes)
+    [[ ${entry##*/} != @(register|status) ]] || continue
     if [[ ${entry##*/} == "$handler" ]] ||
         grep -qx "magic $magic_hex" "$entry" 2>/dev/null; then
       printf '%s ' "${entry##*/}"

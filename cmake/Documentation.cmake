@@ -138,7 +138,9 @@ find_check_tool(GROFF_COMMAND groff PACKAGE groff-base
 set(text_options -t -man -Tutf8 -rLL=2000n -P-cbou)
 set(work_dir "${PROJECT_BINARY_DIR}/docs-tests")
 foreach(program IN LISTS man_programs)
-  # Once the whole tree is read, so that every link is known.
+  # Once the whole tree is read, so that every link is known. EVAL takes
+  # the loop's values now, where a deferred call's arguments would be read
+  # when it runs, after the loop.
   set(${program}_SOURCE_LIST "${work_dir}/${program}.sources")
   cmake_language(EVAL CODE "cmake_language(DEFER CALL write_program_source_list
     [[${program}]] [[${${program}_SOURCE_LIST}]])")

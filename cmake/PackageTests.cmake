@@ -61,12 +61,13 @@ function(add_package_tests name kind)
 endfunction()
 
 if(WIN32)
+  set(crlf_copies README.txt=${PROJECT_SOURCE_DIR}/doc/README.txt
+      OLVASSEL.txt=${PROJECT_SOURCE_DIR}/doc/hu/OLVASSEL.txt
+      LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE 3.txt=${PROJECT_SOURCE_DIR}/examples/3.txt)
   add_package_tests(zip ZIP RUNS README
     "-DPACKAGE_FILE=${PROJECT_NAME}-${PROJECT_VERSION}-${WINDOWS_ZIP_SUFFIX}.zip"
     "-DEXPECTED=pickfill.exe;heapmenu.exe;README.txt;OLVASSEL.txt;LICENSE.txt;3.txt"
-    "-DCRLF_COPY=README.txt=${PROJECT_SOURCE_DIR}/doc/README.txt;\
-OLVASSEL.txt=${PROJECT_SOURCE_DIR}/doc/hu/OLVASSEL.txt;LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE;\
-3.txt=${PROJECT_SOURCE_DIR}/examples/3.txt")
+    "-DCRLF_COPY=${crlf_copies}")
   # The ZIP needs no emulator; the smoke check of the shipped programs is
   # the double click's run.
   set_property(TEST package.zip APPEND PROPERTY LABELS static smoke)
@@ -85,10 +86,11 @@ endif()
 set(bin "${CMAKE_INSTALL_BINDIR}")
 set(doc "${CMAKE_INSTALL_DOCDIR}")
 set(man "${CMAKE_INSTALL_MANDIR}")
-set(contents "-DEXPECTED=${bin}/pickfill;${bin}/heapmenu;${doc}/README.md;\
-${doc}/OLVASSEL.md;${doc}/copyright;${doc}/changelog.gz;${doc}/examples/3.txt;\
-${man}/man1/pickfill.1.gz;${man}/man1/heapmenu.1.gz;\
-${man}/hu/man1/pickfill.1.gz;${man}/hu/man1/heapmenu.1.gz")
+set(expected ${bin}/pickfill ${bin}/heapmenu
+    ${doc}/README.md ${doc}/OLVASSEL.md ${doc}/copyright ${doc}/changelog.gz
+    ${doc}/examples/3.txt ${man}/man1/pickfill.1.gz ${man}/man1/heapmenu.1.gz
+    ${man}/hu/man1/pickfill.1.gz ${man}/hu/man1/heapmenu.1.gz)
+set(contents "-DEXPECTED=${expected}")
 add_package_tests(install install RUNS README "${contents}")
 set(top "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 add_package_tests(tgz TGZ PREFIX "${top}" "${contents}" "-DPACKAGE_FILE=${top}.tar.gz")
@@ -113,13 +115,13 @@ if(NOT arch)
     OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 set(deb "${PROJECT_NAME}_${PROJECT_VERSION}_${arch}.deb")
-set(fields "Package=${PROJECT_NAME};Version=${PROJECT_VERSION};Architecture=${arch};\
-Maintainer=${PACKAGE_MAINTAINER};Section=${CPACK_DEBIAN_PACKAGE_SECTION};\
-Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
+set(fields "Package=${PROJECT_NAME}" "Version=${PROJECT_VERSION}" "Architecture=${arch}"
+    "Maintainer=${PACKAGE_MAINTAINER}" "Section=${CPACK_DEBIAN_PACKAGE_SECTION}"
+    "Priority=${CPACK_DEBIAN_PACKAGE_PRIORITY}")
 # Depends names the C and C++ libraries among whatever else a build links
 # (a sanitizer's runtime, say).
 if(CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
-  string(APPEND fields ";Depends=(.*, )?libc6 [^,]*, (.*, )?libstdc\\+\\+6 .*")
+  list(APPEND fields "Depends=(.*, )?libc6 [^,]*, (.*, )?libstdc\\+\\+6 .*")
 endif()
 add_package_tests(deb DEB README PREFIX usr "-DPACKAGE_FILE=${deb}"
   "${contents};share/lintian/overrides/${PROJECT_NAME}" "-DDEB_FIELDS=${fields}")
