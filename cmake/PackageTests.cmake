@@ -1,4 +1,14 @@
-# The tests of what a user gets, labelled "package".
+# The tests of what a user gets, labelled "package": for each of the
+# install, the .tar.gz, the .deb and the ZIP, package.<kind> unpacks it and
+# checks exactly which files it holds, their modes and owner, the .deb's
+# fields and a README copied with CR LF (scripts/CheckPackage.cmake, which
+# names what is missing and what is extra); package.<kind>.<README> that
+# each README shows every message of the programs; package.<kind>.<program>
+# .worked-* that the unpacked programs give the worked examples. Then
+# package.source-archive (scripts/CheckSourceArchive.cmake), lintian over
+# the .deb (package.deb.lintian: no error or warning), and hardening-check
+# over its programs (package.deb.hardening: every protection of
+# Hardening.cmake).
 
 set(scratch "${PROJECT_BINARY_DIR}/package-tests")
 

@@ -1,6 +1,9 @@
-# The Windows programs read back (static): <program>.windows-program and
-# .windows-resources (scripts/CheckWindowsProgram.cmake); and the stack
-# protector at work under the emulator (scripts/CheckStackSmash.cmake).
+# The Windows programs read back (static): <program>.windows-program (their
+# format, subsystem, imports, ASLR and DEP flags, the stack protector) and
+# .windows-resources (the version resources), each a table of rows that
+# fails on a row missing or unexpected (scripts/CheckWindowsProgram.cmake);
+# and the stack protector at work under the emulator, stack-protector
+# .overflow (scripts/CheckStackSmash.cmake).
 
 if(NOT (BUILD_TESTING AND WIN32))
   return()
