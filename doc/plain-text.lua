@@ -17,8 +17,14 @@ local columns = 80
 -- The text as words that may break a line between them; a blank at either
 -- end stays against its quotation mark, and a word that starts with - or .
 -- stays with the one before it, as in the manual pages (man-page.lua): a
--- command (`pickfill --help`) or a prompt's dots are never split.
+-- command (`pickfill --help`) or a prompt's dots are never split. A short
+-- text (a command, a file name, a word) is never split at all; only a long
+-- one, a message, wraps.
+local unsplit = 30
 local function Quoted(text)
+  if utf8.len(text) <= unsplit then
+    return pandoc.List({ pandoc.Str(open .. text:gsub("\u{A0}", " ") .. close) })
+  end
   local words = pandoc.List()
   for word in text:gmatch("[^ ]+") do
     if #words > 0 and word:match("^[%-%.]") then
