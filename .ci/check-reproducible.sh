@@ -28,6 +28,9 @@ cd "$(dirname "$0")/.."
 source .ci/common.sh
 
 rebuild_setup check-reproducible "$@"
+# A packing tool missing would leave packages unnormalised, seen only as a
+# difference: each build's configure fails instead, naming it.
+export PROJECT_REQUIRE_CHECKS=ON
 commit=$(git rev-parse HEAD)
 
 # build <folder> <umask> <TZ> <LC_ALL>: the commit built in $work/<folder>.

@@ -131,6 +131,6 @@ compare() {
 
 rebuild_done() {
   took "$name" "$check_start"
-  (($1 == 0)) || fail "FAILED, the builds differ"
+  (($1 == 0)) || fail "FAILED: see above what differs, is on one side only, or is missing"
   echo "$name: every delivered file is the same"
 }

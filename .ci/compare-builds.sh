@@ -236,7 +236,7 @@ for line in "${differing[@]}"; do
   echo "compare-builds: ${recorded#"$WORK/out/"}: Wine's known fault ($fault): run again"
   list=$WORK/runners/$build.$program.again
   awk -F/ -v name="${BASH_REMATCH[4]}" '$NF == name' "$WORK/$program.cases" >"$list"
-  record "$list"
+  record "$list" || { keep=1; echo "compare-builds: FAILED, a run again stopped" >&2; exit 1; }
   sed -z -i 's/\r\n/\n/g' "$recorded.out" "$recorded.err"
   ran_again[$recorded]=1
 done

@@ -7,7 +7,8 @@ SHELL := /bin/bash
 # into CI_TIMES, for .ci/run's table); the builds' own make runs as if
 # started alone.
 part = @source .ci/common.sh; unset MAKEFLAGS MAKELEVEL; start=$$SECONDS; \
-  echo "== $@"; $(1); took $@ $$start | tee -a "$${CI_TIMES:-/dev/null}"
+  echo "== $@"; echo "$@ started" >>"$${CI_TIMES:-/dev/null}"; \
+  $(1); took $@ $$start | tee -a "$${CI_TIMES:-/dev/null}"
 
 # The builds of .ci/common.sh. Each is a part named after its preset, but
 # for the native build (preset default), made by the part native; every
@@ -20,9 +21,9 @@ parts_of = $(patsubst default,native,$(1))
 # When a processor frees, make starts the first part ready in this order:
 # the longest chain's end first. Fuzzing needs only what .ci/run installs
 # first (clang): it runs beside the tools' install. valgrind, short and
-# needed by nothing, waits until the comparison's last builds have started,
-# so that it never holds a processor the comparison, the longest chain,
-# is waiting for.
+# needed by nothing, waits until the comparison's last builds (windows-x64,
+# linux-x86) have finished, so that it never holds a processor that the
+# longest chain, the builds and then the comparison, could use.
 all: windows-x86 windows-x64 linux-x86 native compare-builds asan \
      source-archive reproducible fuzz valgrind
 valgrind: | windows-x64 linux-x86

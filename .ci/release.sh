@@ -17,6 +17,8 @@ case ${1:-} in
   *) echo "usage: .ci/release.sh [--from-builds]" >&2; exit 2 ;;
 esac
 
+# Every check and packing tool present: a missing one fails the configure.
+export PROJECT_REQUIRE_CHECKS=ON
 # The release is the commit's.
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   fail "the work tree has changes that are not committed"

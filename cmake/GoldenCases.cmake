@@ -1,8 +1,10 @@
-# Golden end-to-end cases, each a folder (scripts/GoldenCaseFiles.cmake)
-# run by scripts/RunGoldenCase.cmake: a program's own in tests/<program>,
-# what only this platform does in tests/linux-only/<program> or
-# tests/windows-only/<program>, what only a 32-bit build does in
-# tests/32-bit/<program>.
+# Golden end-to-end cases: the real program's output, errors and status,
+# byte for byte, against the case's; a case fails on any difference (the
+# runner shows where) or a memory checker's finding. Each a folder
+# (scripts/GoldenCaseFiles.cmake) run by scripts/RunGoldenCase.cmake: a
+# program's own in tests/<program>, what only this platform does in
+# tests/linux-only/<program> or tests/windows-only/<program>, what only a
+# 32-bit build does in tests/32-bit/<program>.
 include("${PROJECT_SCRIPT_DIR}/GoldenCaseFiles.cmake")
 set(PROJECT_TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 

@@ -1,6 +1,7 @@
 # add_unit_tests(<test-target> <program> [LABEL <kind>]): a GoogleTest
 # binary's tests, labelled <kind> (unit by default) and <program>; under an
-# emulator, where every start is slow, the binary as one test.
+# emulator, where every start is slow, the binary as one test. They prove
+# the libraries' behaviour case by case; one fails when an assertion does.
 function(add_unit_tests target program)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL" "")
   if(NOT arg_LABEL)

@@ -8,10 +8,11 @@
 if(NOT (BUILD_TESTING AND WIN32))
   return()
 endif()
-# The toolchain's objdump and nm, as CMake found them beside its compiler
-# (<triplet>-objdump, <triplet>-nm), through the gate.
-foreach(tool OBJDUMP NM)
-  find_check_tool(WINDOWS_${tool} "${CMAKE_${tool}}" PACKAGE binutils-mingw-w64
+# The toolchain's objdump and nm (<triplet>-objdump, <triplet>-nm), through
+# the gate.
+foreach(tool objdump nm)
+  string(TOUPPER "${tool}" variable)
+  find_check_tool(WINDOWS_${variable} "${MINGW_TRIPLET}-${tool}" PACKAGE binutils-mingw-w64
     UNCHECKED "the Windows programs' format, imports and stack protector are not checked")
 endforeach()
 if(NOT (WINDOWS_OBJDUMP AND WINDOWS_NM))

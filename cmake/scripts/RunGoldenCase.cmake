@@ -1,5 +1,6 @@
 # Runs golden cases (what a case holds: GoldenCaseFiles.cmake) with
-# PROGRAM under EMULATOR (a list of words, when given), each run ended as
+# PROGRAM under EMULATOR (a list of words, when given: a cross build's
+# emulator, which add_script_test passes), each run ended as
 # hung after TIMEOUT seconds (execute_process refuses an empty or odd
 # TIMEOUT, rather than end every run at once). Two uses:
 #   -DCASE_DIR=<case> -DWORK_DIR=<scratch>   a test: the program's stdout,
@@ -119,8 +120,8 @@ macro(check_case)
        AND DEFINED WINDOWS_PAUSE_TEXT AND NOT EXISTS "${CASE_DIR}/no-pause")
       set(pauses TRUE)
     endif()
-    # file(READ) drops every CR: the case's file is compared as it is unless
-    # the platform changes it, and then it must hold no CR to lose.
+    # file(READ) drops a CR before an LF: the case's file is compared as it
+    # is unless the platform changes it, and then it must hold no CR at all.
     if(pauses OR LINE_END STREQUAL "CRLF" OR NOT EXISTS "${expected}")
       set(text "")
       if(EXISTS "${expected}")

@@ -2,7 +2,8 @@
 # tracked files under <PREFIX>/ as a .tar.gz that depends on the commit
 # alone, and beside it source-archive.sha256, as CPack writes one beside
 # each package. git archive dates every member with the commit's time and
-# names no owner; the settings that would change the bytes are fixed here:
+# makes root (0) its owner; the settings that would change the bytes are
+# fixed here:
 # no line-end conversion (core.autocrlf, core.eol), modes 0644 and 0755
 # (tar.umask; git's own default leaves files group-writable), and gzip -n
 # -9 as the compressor (git's built-in one since 2.38 gives other bytes;
